@@ -1,0 +1,70 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+std::optional<Options> Options::Parse(int argc, char** argv, std::string& error) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--headless") o.headless = true;
+    else if (arg == "--text") o.text = true;
+    else if (arg == "--check-content") o.checkContent = true;
+    else if (arg == "--help" || arg == "-h") o.help = true;
+    else if (arg == "--version") o.version = true;
+    else if (arg == "--script") { if (!value(o.script)) return std::nullopt; }
+    else if (arg == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
+    else if (arg == "--assets") { if (!value(o.assets)) return std::nullopt; }
+    else if (arg == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
+    else if (arg == "--font") { if (!value(o.font)) return std::nullopt; }
+    else if (arg == "--after") {
+      if (!value(v)) return std::nullopt;
+      char* end = nullptr;
+      o.after = std::strtod(v.c_str(), &end);
+      if (end == v.c_str() || *end != '\0' || !std::isfinite(o.after) || o.after < 0) {
+        error = "--after needs seconds";
+        return std::nullopt;
+      }
+    } else if (arg == "--seed") {
+      if (!value(v)) return std::nullopt;
+      char* end = nullptr;
+      errno = 0;
+      const unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
+      if (end == v.c_str() || *end != '\0' || errno != 0 || v[0] == '-') {
+        error = "--seed needs a whole number";
+        return std::nullopt;
+      }
+      o.seed = seed;
+    } else {
+      error = "unknown flag " + std::string(arg);
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+const char* Options::Usage() {
+  return "usage: morvantis [options]\n"
+         "  (no options)               play in a window (SDL2)\n"
+         "  --headless --script FILE   play a runner script without a window (FILE - = standard input)\n"
+         "  --text                     play in the terminal by numbered choices\n"
+         "  --screenshot FILE          render offscreen and write the frame as PNG\n"
+         "      [--after SECONDS] [--script FILE]\n"
+         "  --check-content            check every shipped table, script and layout\n"
+         "  --data-dir DIR             where the save file lives\n"
+         "  --assets DIR               play on another asset folder\n"
+         "  --seed N                   seed the random source\n"
+         "  --font PATH                font for the window\n"
+         "  --version                  print the version\n";
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Command-line flags of the morvantis program.
+struct Options {
+  bool headless = false;
+  bool text = false;
+  bool checkContent = false;
+  bool help = false;
+  bool version = false;
+  std::string script;      // --script FILE ("-" = standard input)
+  std::string dataDir;     // --data-dir DIR
+  std::string assets;      // --assets DIR
+  std::string screenshot;  // --screenshot FILE
+  std::string font;        // --font PATH
+  double after = 0.0;      // --after SECONDS
+  std::optional<std::uint64_t> seed;
+
+  // Parses argv; on a bad flag returns none and sets `error`.
+  static std::optional<Options> Parse(int argc, char** argv, std::string& error);
+  static const char* Usage();
+};

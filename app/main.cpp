@@ -1,0 +1,98 @@
+// morvantis: the game in a window, headless with a script, in a terminal, or as the content checker.
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/Options.h"
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Random.h"
+#include "engine/RecordingAudio.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "game/GameSetup.h"
+#ifdef MORVANTIS_HAVE_SDL
+#include "engine/sdl/SdlApp.h"
+#endif
+
+namespace {
+
+int RunHeadless(const Options& options) {
+  engine::HeadlessRunner runner(std::cout);
+  GameSetup::AddRunnerCommands(runner);
+  engine::SceneManager::Get().LoadScene(GameSetup::FirstScene());
+  engine::SceneManager::Get().ApplyPendingLoad();
+  if (options.text) {
+    if (!options.script.empty()) {
+      std::ifstream script(options.script);
+      if (!script) {
+        std::cerr << "morvantis: cannot read " << options.script << "\n";
+        return 2;
+      }
+      const int code = runner.RunScript(script, options.script);
+      if (code != 0) return code;
+    }
+    return runner.RunTextMode(std::cin);
+  }
+  if (options.script == "-") return runner.RunScript(std::cin, "stdin");
+  std::ifstream script(options.script);
+  if (!script) {
+    std::cerr << "morvantis: cannot read " << options.script << "\n";
+    return 2;
+  }
+  const int code = runner.RunScript(script, options.script);
+  engine::SceneManager::Get().Unload();
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto parsed = Options::Parse(argc, argv, error);
+  if (!parsed) {
+    std::cerr << "morvantis: " << error << "\n" << Options::Usage();
+    return 2;
+  }
+  const Options& options = *parsed;
+  if (options.help) {
+    std::cout << Options::Usage();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "morvantis " << engine::Platform::Version() << "\n";
+    return 0;
+  }
+
+  if (!options.dataDir.empty()) engine::Platform::SetDataDir(options.dataDir);
+  if (!options.assets.empty()) engine::Resources::SetRoots({options.assets});
+  if (options.seed) engine::Random::Install(std::make_unique<engine::SeededRandom>(*options.seed));
+  // Headless and text runs never open anything on the desktop.
+  if (options.headless || options.text || options.checkContent) {
+    engine::Platform::SetUrlOpener([](const std::string& url) {
+      engine::Log::Info("OpenUrl (headless): " + url);
+      return true;
+    });
+  }
+
+  GameSetup::Install();
+
+  if (options.checkContent) return GameSetup::CheckContent();
+  if (options.headless || options.text) {
+    if (options.headless && options.script.empty()) {
+      std::cerr << "morvantis: --headless needs --script FILE\n";
+      return 2;
+    }
+    return RunHeadless(options);
+  }
+#ifdef MORVANTIS_HAVE_SDL
+  return SdlApp::Run(options.screenshot, options.after, options.script, options.font);
+#else
+  std::cerr << "morvantis: this build has no window; use --text or --headless\n";
+  return 2;
+#endif
+}

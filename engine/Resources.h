@@ -1,0 +1,31 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Maps resource paths ("Layouts/Scenes/Title", "Data/CardData") to files under the asset roots. A path is
+// relative, uses "/" and never climbs out of its root; anything else is refused with an error log.
+// Roots are searched in order, so a hand-made file in the first root wins over a generated one behind it.
+class Resources {
+ public:
+  static void SetRoots(std::vector<std::filesystem::path> roots);
+  static const std::vector<std::filesystem::path>& Roots();
+
+  static bool IsSafePath(std::string_view path);
+
+  // The file for `path` with the first of `extensions` that exists (e.g. {".png"}), or none. Missing files
+  // are not logged here; refused paths are.
+  static std::optional<std::filesystem::path> Resolve(std::string_view path,
+                                                      const std::vector<std::string>& extensions);
+
+  // The whole text of a resource, cached; none (with an error log) when refused or missing.
+  static std::optional<std::string> LoadText(std::string_view path, std::string_view extension);
+  static void ClearCache();
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Scene.h"
+
+namespace engine {
+
+// Scenes registered by name and loaded by name. A load asked for during a frame happens before the next
+// frame starts, so the scene that asked finishes its frame. State that outlives scenes lives outside them
+// (the game's singletons).
+class SceneManager {
+ public:
+  using Builder = std::function<void(Scene&)>;
+
+  static SceneManager& Get();
+
+  void Register(std::string name, Builder builder);
+  bool Has(std::string_view name) const;
+
+  // Asks for the scene of that name; an unknown name logs an error and keeps the current scene.
+  bool LoadScene(std::string_view name);
+  Scene* Current() { return current_.get(); }
+  const std::string& PendingScene() const { return pending_; }
+
+  // Switches to a pending scene, then steps the current one by one frame.
+  void Step(double deltaSeconds);
+  // Switches to a pending scene now (used at start and by tests).
+  void ApplyPendingLoad();
+  void Unload();
+  void ClearRegistry();
+
+ private:
+  std::map<std::string, Builder, std::less<>> builders_;
+  std::unique_ptr<Scene> current_;
+  std::string pending_;
+};
+
+}  // namespace engine

@@ -1,0 +1,296 @@
+#include "engine/headless/HeadlessRunner.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "engine/Behaviour.h"
+#include "engine/InputDispatcher.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+
+namespace engine {
+namespace {
+
+std::string Trim(std::string_view s) {
+  const auto begin = s.find_first_not_of(" \t\r\n");
+  if (begin == std::string_view::npos) return "";
+  const auto end = s.find_last_not_of(" \t\r\n");
+  return std::string(s.substr(begin, end - begin + 1));
+}
+
+bool ParseNumber(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end != nullptr && *end == '\0' && std::isfinite(value) && value >= 0.0;
+}
+
+bool IsInside(const Node* node, const Node* ancestor) {
+  for (const Node* n = node; n != nullptr; n = n->Parent()) {
+    if (n == ancestor) return true;
+  }
+  return false;
+}
+
+void CollectVisible(Node& node, std::vector<Node*>& out) {
+  if (!node.IsActiveSelf() || node.IsDestroyed()) return;
+  out.push_back(&node);
+  for (const auto& child : node.Children()) CollectVisible(*child, out);
+}
+
+bool HasDragHandler(const Node& node) {
+  for (const auto& b : node.Behaviours()) {
+    if (b->HandlesDrag()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(std::ostream& out) : out_(out) {}
+
+void HeadlessRunner::RegisterCommand(std::string name, Command command) {
+  commands_[std::move(name)] = std::move(command);
+}
+
+Scene* HeadlessRunner::CurrentScene() { return SceneManager::Get().Current(); }
+
+void HeadlessRunner::Advance(int frames) {
+  for (int i = 0; i < frames; ++i) SceneManager::Get().Step(kFrameSeconds);
+}
+
+void HeadlessRunner::AdvanceSeconds(double seconds) {
+  Advance(static_cast<int>(std::ceil(seconds / kFrameSeconds - 1e-6)));
+}
+
+bool HeadlessRunner::TakesInput(Scene& scene) {
+  std::vector<Node*> nodes;
+  CollectVisible(scene.Root(), nodes);
+  for (Node* node : nodes) {
+    if (!ScreenView::IsVisible(*node)) continue;
+    const bool pressable = node->IsPressable() || HasDragHandler(*node);
+    if (pressable && ScreenView::IsReachable(scene, *node)) return true;
+  }
+  return false;
+}
+
+bool HeadlessRunner::IsIdle() {
+  Scene* scene = CurrentScene();
+  if (scene == nullptr) return true;
+  if (!SceneManager::Get().PendingScene().empty()) return false;
+  return !scene->Sequences().HasWaitingOneShot() && TakesInput(*scene);
+}
+
+bool HeadlessRunner::Idle(double limitSeconds) {
+  const int limit = static_cast<int>(limitSeconds / kFrameSeconds);
+  Advance(1);
+  for (int i = 0; i < limit; ++i) {
+    if (IsIdle()) return true;
+    Advance(1);
+  }
+  return IsIdle();
+}
+
+std::string HeadlessRunner::ScreenText() {
+  Scene* scene = CurrentScene();
+  if (scene == nullptr) return "";
+  lastScreen_ = ScreenView::Collect(*scene);
+  return ScreenView::Render(lastScreen_);
+}
+
+Node* HeadlessRunner::FindTarget(const std::string& target, std::string& error) {
+  Scene* scene = CurrentScene();
+  if (scene == nullptr) {
+    error = "no scene";
+    return nullptr;
+  }
+  if (target.empty()) {
+    error = "no target";
+    return nullptr;
+  }
+  if (target[0] == '#') {
+    if (lastScreen_.empty()) ScreenText();
+    const int n = std::atoi(target.c_str() + 1);
+    for (const auto& e : lastScreen_) {
+      if (e.number == n && n > 0 && ScreenView::IsVisible(*e.node)) return e.node;
+    }
+    error = "no pressable button " + target + " on the screen";
+    return nullptr;
+  }
+  if (target.size() >= 2 && target.front() == '"' && target.back() == '"') {
+    const std::string caption = target.substr(1, target.size() - 2);
+    const auto entries = ScreenView::Collect(*scene);
+    for (const auto& e : entries) {
+      if (e.kind == ScreenView::Entry::Kind::Button && e.text == caption) return e.node;
+    }
+    for (const auto& e : entries) {
+      if (e.kind == ScreenView::Entry::Kind::Label && e.text == caption) return e.node;
+    }
+    error = "nothing on the screen reads " + target;
+    return nullptr;
+  }
+  if (target.find('/') != std::string::npos) {
+    Node* node = scene->FindPath(target);
+    if (node == nullptr) {
+      // Allow leaving out the scene's top objects: match the path's end.
+      std::vector<Node*> nodes;
+      CollectVisible(scene->Root(), nodes);
+      for (Node* n : nodes) {
+        const std::string path = n->Path();
+        if (path == target || (path.size() > target.size() && path.ends_with("/" + target))) return n;
+      }
+      error = "no object at path " + target;
+    }
+    return node;
+  }
+  std::vector<Node*> nodes;
+  CollectVisible(scene->Root(), nodes);
+  for (Node* n : nodes) {
+    if (n->Name() == target && ScreenView::IsVisible(*n)) return n;
+  }
+  for (Node* n : nodes) {
+    if (n->Name() == target) return n;
+  }
+  error = "no object named " + target;
+  return nullptr;
+}
+
+HeadlessRunner::Result HeadlessRunner::Fail(const std::string& message) {
+  return Result{kFailed, message, false};
+}
+
+HeadlessRunner::Result HeadlessRunner::Tap(const std::string& args) {
+  std::string error;
+  Node* target = FindTarget(args, error);
+  if (target == nullptr) return Result{kScriptError, "tap: " + error, false};
+  Scene& scene = *CurrentScene();
+  if (!ScreenView::IsVisible(*target)) return Fail("tap " + args + ": not visible");
+  const Vec2 at = target->WorldRect().Center();
+  Node* hit = InputDispatcher::HitTest(scene, at);
+  Node* handler = InputDispatcher::PressHandler(hit);
+  if (handler == nullptr || !(IsInside(target, handler) || IsInside(handler, target))) {
+    const std::string by = hit != nullptr ? hit->Path() : std::string("nothing takes presses there");
+    return Fail("tap " + args + ": blocked by " + by);
+  }
+  if (handler->button && !handler->IsPressable()) return Fail("tap " + args + ": " + handler->Path() + " is not pressable");
+  InputDispatcher::Get().PointerDown(scene, at);
+  InputDispatcher::Get().PointerUp(scene, at);
+  Advance(1);
+  return {};
+}
+
+HeadlessRunner::Result HeadlessRunner::Drag(const std::string& args) {
+  const auto sep = args.find(" to ");
+  if (sep == std::string::npos) return Result{kScriptError, "drag: use drag TARGET to TARGET", false};
+  std::string error;
+  Node* from = FindTarget(Trim(args.substr(0, sep)), error);
+  if (from == nullptr) return Result{kScriptError, "drag: " + error, false};
+  const Vec2 start = from->WorldRect().Center();
+  Node* to = FindTarget(Trim(args.substr(sep + 4)), error);
+  if (to == nullptr) return Result{kScriptError, "drag: " + error, false};
+  const Vec2 end = to->WorldRect().Center();
+  Scene* scene = CurrentScene();
+  Node* handler = InputDispatcher::PressHandler(InputDispatcher::HitTest(*scene, start));
+  if (handler == nullptr || !HasDragHandler(*handler) || !(IsInside(from, handler) || IsInside(handler, from))) {
+    return Fail("drag " + args + ": " + from->Path() + " cannot be dragged there");
+  }
+  InputDispatcher::Get().PointerDown(*scene, start);
+  constexpr int kSteps = 6;
+  for (int i = 1; i <= kSteps; ++i) {
+    const float t = static_cast<float>(i) / kSteps;
+    scene = CurrentScene();
+    if (scene == nullptr) break;
+    InputDispatcher::Get().PointerMove(*scene, {start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t});
+    Advance(1);
+  }
+  if ((scene = CurrentScene()) != nullptr) InputDispatcher::Get().PointerUp(*scene, end);
+  Advance(1);
+  return {};
+}
+
+HeadlessRunner::Result HeadlessRunner::Execute(const std::string& rawLine) {
+  std::string line = Trim(rawLine);
+  if (line.empty() || line[0] == '#') return {};
+  const auto space = line.find(' ');
+  const std::string command = line.substr(0, space);
+  const std::string args = space == std::string::npos ? "" : Trim(line.substr(space + 1));
+
+  if (command == "screen") {
+    out_ << ScreenText();
+    out_.flush();
+    return {};
+  }
+  if (command == "tap") return Tap(args);
+  if (command == "drag") return Drag(args);
+  if (command == "wait") {
+    double seconds = 0;
+    if (!ParseNumber(args, seconds)) return Result{kScriptError, "wait: needs seconds", false};
+    AdvanceSeconds(seconds);
+    return {};
+  }
+  if (command == "frames") {
+    double frames = 0;
+    if (!ParseNumber(args, frames) || frames != std::floor(frames)) {
+      return Result{kScriptError, "frames: needs a whole number", false};
+    }
+    Advance(static_cast<int>(frames));
+    return {};
+  }
+  if (command == "idle") {
+    if (!Idle()) return Fail("idle: the screen did not settle within 120 s");
+    return {};
+  }
+  if (command == "expect" || command == "expect-not") {
+    if (args.empty()) return Result{kScriptError, command + ": needs a text", false};
+    const bool found = ScreenText().find(args) != std::string::npos;
+    if (found != (command == "expect")) {
+      return Fail(command + " " + args + ": " + (found ? "is on the screen" : "is not on the screen"));
+    }
+    return {};
+  }
+  if (command == "quit") return Result{kOk, "", true};
+  if (auto it = commands_.find(command); it != commands_.end()) return it->second(*this, args);
+  return Result{kScriptError, "unknown command " + command, false};
+}
+
+int HeadlessRunner::RunScript(std::istream& in, const std::string& source) {
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    Result result = Execute(line);
+    if (result.code == kScriptError) {
+      out_ << source << ":" << number << ": script error: " << result.message << "\n  " << Trim(line) << "\n";
+      return kScriptError;
+    }
+    if (result.code == kFailed) {
+      out_ << source << ":" << number << ": failed: " << result.message << "\n  " << Trim(line)
+           << "\nThe screen:\n"
+           << ScreenText();
+      return kFailed;
+    }
+    if (result.quit) break;
+  }
+  return kOk;
+}
+
+int HeadlessRunner::RunTextMode(std::istream& in) {
+  std::string line;
+  for (;;) {
+    Idle();
+    out_ << "\n" << ScreenText() << "> ";
+    out_.flush();
+    if (!std::getline(in, line)) break;
+    line = Trim(line);
+    if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) line = "tap #" + line;
+    Result result = Execute(line);
+    if (!result.message.empty()) out_ << result.message << "\n";
+    if (result.quit) break;
+  }
+  out_ << "\n";
+  return kOk;
+}
+
+}  // namespace engine

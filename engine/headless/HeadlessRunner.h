@@ -1,0 +1,66 @@
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/headless/ScreenView.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+
+// Plays the game without a window: a stepped clock of 1/60 s a frame and a script of commands, one a line
+// ("#" starts a comment): screen, tap TARGET, drag TARGET to TARGET, wait SECONDS, frames N, idle,
+// expect TEXT, expect-not TEXT, quit, and the commands the game adds. Exit codes: 0 every expectation
+// held, 1 one failed, 2 a script error.
+class HeadlessRunner {
+ public:
+  static constexpr double kFrameSeconds = 1.0 / 60.0;
+  static constexpr double kIdleLimitSeconds = 120.0;
+
+  enum Code { kOk = 0, kFailed = 1, kScriptError = 2 };
+  struct Result {
+    int code = kOk;
+    std::string message;  // printed for failures and script errors
+    bool quit = false;
+  };
+  using Command = std::function<Result(HeadlessRunner& runner, const std::string& args)>;
+
+  explicit HeadlessRunner(std::ostream& out);
+
+  void RegisterCommand(std::string name, Command command);
+
+  int RunScript(std::istream& in, const std::string& source);
+  // For a person: after each idle, print the screen and read a number (press that button) or a command.
+  int RunTextMode(std::istream& in);
+  Result Execute(const std::string& line);
+
+  void Advance(int frames);
+  void AdvanceSeconds(double seconds);
+  // Advances until the screen takes input and no one-shot sequence waits; false after the limit.
+  bool Idle(double limitSeconds = kIdleLimitSeconds);
+  bool IsIdle();
+
+  std::string ScreenText();
+  std::ostream& Out() { return out_; }
+  Scene* CurrentScene();
+
+  // Finds the target of tap or drag: a name, a path A/B/C, a "caption" or #N of the last screen.
+  Node* FindTarget(const std::string& target, std::string& error);
+
+ private:
+  Result Tap(const std::string& args);
+  Result Drag(const std::string& args);
+  Result Fail(const std::string& message);
+  bool TakesInput(Scene& scene);
+
+  std::ostream& out_;
+  std::map<std::string, Command, std::less<>> commands_;
+  std::vector<ScreenView::Entry> lastScreen_;
+};
+
+}  // namespace engine

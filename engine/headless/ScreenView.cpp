@@ -1,0 +1,109 @@
+#include "engine/headless/ScreenView.h"
+
+#include "engine/InputDispatcher.h"
+#include "engine/Node.h"
+#include "engine/RichText.h"
+#include "engine/Scene.h"
+
+namespace engine {
+namespace {
+
+const Node* CaptionNode(const Node& node) {
+  if (node.label) return &node;
+  for (const auto& child : node.Children()) {
+    if (!child->IsActiveSelf() || child->IsDestroyed()) continue;
+    if (const Node* found = CaptionNode(*child)) return found;
+  }
+  return nullptr;
+}
+
+std::string Escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') continue;
+    else out += c;
+  }
+  return out;
+}
+
+void Walk(Scene& scene, Node& node, int depth, const Node* skipLabel, std::vector<ScreenView::Entry>& out,
+          int& number) {
+  if (!node.IsActiveSelf() || node.IsDestroyed()) return;
+  if (node.group && node.group->alpha <= 0.0f) return;
+  int childDepth = depth;
+  const Node* childSkip = skipLabel;
+  if (node.Parent() != nullptr && ScreenView::IsVisible(node)) {
+    ScreenView::Entry entry;
+    entry.node = &node;
+    entry.depth = depth;
+    if (node.button) {
+      entry.kind = ScreenView::Entry::Kind::Button;
+      entry.text = ScreenView::Caption(node);
+      childSkip = CaptionNode(node);
+      if (node.IsPressable() && ScreenView::IsReachable(scene, node)) entry.number = ++number;
+      out.push_back(entry);
+      childDepth = depth + 1;
+    } else if (node.label && &node != skipLabel && node.label->color.a > 0.0f) {
+      entry.kind = ScreenView::Entry::Kind::Label;
+      entry.text = Escape(RichText::Strip(node.label->text));
+      out.push_back(entry);
+      childDepth = depth + 1;
+    } else if (node.image && !node.image->sprite.empty() && node.image->color.a > 0.0f) {
+      entry.kind = ScreenView::Entry::Kind::Picture;
+      entry.text = node.image->sprite;
+      out.push_back(entry);
+      childDepth = depth + 1;
+    }
+  }
+  for (const auto& child : node.Children()) Walk(scene, *child, childDepth, childSkip, out, number);
+}
+
+}  // namespace
+
+bool ScreenView::IsVisible(const Node& node) {
+  if (!node.IsActiveInHierarchy() || node.EffectiveAlpha() <= 0.0f) return false;
+  const Rect r = node.WorldRect();
+  return r.x < kCanvasWidth && r.y < kCanvasHeight && r.x + r.w > 0.0f && r.y + r.h > 0.0f && r.w > 0.0f &&
+         r.h > 0.0f;
+}
+
+bool ScreenView::IsReachable(Scene& scene, Node& node) {
+  Node* handler = InputDispatcher::PressHandler(InputDispatcher::HitTest(scene, node.WorldRect().Center()));
+  return handler == &node;
+}
+
+std::string ScreenView::Caption(const Node& node) {
+  const Node* caption = CaptionNode(node);
+  return caption != nullptr ? Escape(RichText::Strip(caption->label->text)) : "";
+}
+
+std::vector<ScreenView::Entry> ScreenView::Collect(Scene& scene) {
+  std::vector<Entry> entries;
+  int number = 0;
+  Walk(scene, scene.Root(), 0, nullptr, entries, number);
+  return entries;
+}
+
+std::string ScreenView::Render(const std::vector<Entry>& entries) {
+  std::string out;
+  for (const auto& e : entries) {
+    out.append(static_cast<std::size_t>(e.depth) * 2, ' ');
+    switch (e.kind) {
+      case Entry::Kind::Label:
+        out += e.node->Name() + ": \"" + e.text + "\"";
+        break;
+      case Entry::Kind::Button:
+        out += (e.number > 0 ? "[" + std::to_string(e.number) + "] " : std::string("[-] ")) + e.node->Name() +
+               " \"" + e.text + "\"";
+        break;
+      case Entry::Kind::Picture:
+        out += e.node->Name() + " <" + e.text + ">";
+        break;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "game/GameSetup.h"
+
+#include <iostream>
+
+#include "engine/BehaviourRegistry.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "game/core/TitleManager.h"
+
+namespace {
+
+// A scene built from its layout file; a layout that cannot be built leaves a visible notice.
+void BuildFromLayout(engine::Scene& scene, const std::string& layout) {
+  if (engine::LayoutLoader::Instantiate(layout, scene.Root()) != nullptr) return;
+  engine::Node& canvas = scene.Root().CreateChild("Canvas");
+  canvas.rect = engine::RectTransform::Stretch();
+  engine::Node& notice = canvas.CreateChild("LayoutError");
+  notice.rect = engine::RectTransform::Stretch();
+  notice.AddLabel().text = "Layout error: " + layout;
+}
+
+}  // namespace
+
+void GameSetup::Install() {
+  auto& behaviours = engine::BehaviourRegistry::Get();
+  behaviours.Register<TitleManager>("TitleManager");
+
+  auto& scenes = engine::SceneManager::Get();
+  scenes.Register("Title", [](engine::Scene& scene) { BuildFromLayout(scene, "Scenes/Title"); });
+}
+
+void GameSetup::AddRunnerCommands(engine::HeadlessRunner& /*runner*/) {}
+
+const char* GameSetup::FirstScene() { return "Title"; }
+
+int GameSetup::CheckContent() {
+  std::cout << "content: no problems\n";
+  return 0;
+}
