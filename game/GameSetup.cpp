@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "game/core/ContentReport.h"
 #include "game/core/TitleManager.h"
 
 namespace {
@@ -36,6 +37,13 @@ void GameSetup::AddRunnerCommands(engine::HeadlessRunner& /*runner*/) {}
 const char* GameSetup::FirstScene() { return "Title"; }
 
 int GameSetup::CheckContent() {
+  ContentReport report;
+  // Each content area adds its checks here: texts, tables, scripts, layouts, pictures.
+  for (const auto& problem : report.Problems()) std::cout << problem << "\n";
+  if (!report.Empty()) {
+    std::cout << report.Problems().size() << " content problem(s)\n";
+    return 1;
+  }
   std::cout << "content: no problems\n";
   return 0;
 }
