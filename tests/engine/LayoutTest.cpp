@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "engine/FrameAnimationData.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Resources.h"
+
+namespace {
+
+class LayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::Resources::SetRoots({MORVANTIS_TEST_FIXTURES "/engine"}); }
+  void TearDown() override { engine::Resources::SetRoots({MORVANTIS_ASSETS}); }
+};
+
+TEST_F(LayoutTest, BuildsTreeWithPrefabsAndFindsByNameAndPath) {
+  LogCapture log;
+  auto root = engine::LayoutLoader::Load("Test/Panel");
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+
+  engine::Node* a = root->Find("ButtonA");
+  ASSERT_NE(a, nullptr);
+  ASSERT_TRUE(a->button.has_value());
+  EXPECT_EQ(root->FindPath("Panel/ButtonA/Text"), a->FindChild("Text"));
+  EXPECT_EQ(root->FindPath("Panel/Nope"), nullptr);
+  // The instance's Text child changed the prefab's Text child rather than adding a second one.
+  ASSERT_EQ(a->Children().size(), 1u);
+  EXPECT_EQ(a->FindChild("Text")->label->text, "Alpha");
+  EXPECT_EQ(a->FindChild("Text")->label->fontSize, 30);
+  EXPECT_FALSE(root->Find("ButtonB")->button->interactable);
+
+  // Panel 400x400 centred on the canvas; ButtonA 200x80 placed 100 above the panel's centre.
+  const engine::Rect r = a->WorldRect();
+  EXPECT_FLOAT_EQ(r.x, 260.0f);
+  EXPECT_FLOAT_EQ(r.y, 640.0f - 100.0f - 40.0f);
+  EXPECT_FLOAT_EQ(r.w, 200.0f);
+}
+
+TEST_F(LayoutTest, BadFilesAreLoggedWithTheirFileAndFallBack) {
+  struct Case {
+    const char* path;
+    bool builds;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"Test/Syntax", false, "Layouts/Test/Syntax.json:4: syntax error"},
+      {"Test/Missing", false, "not found = Layouts/Test/Missing.json"},
+      {"Test/Unknown", true, "Layouts/Test/Unknown.json: root.colour: unknown field"},
+      {"Test/Unknown", true, "root.children[0].label.txt: unknown field"},
+      {"Test/Self", true, "prefabs nested too deep"},
+      {"../secret", false, "refused path"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    engine::Resources::ClearCache();
+    LogCapture log;
+    auto root = engine::LayoutLoader::Load(c.path);
+    EXPECT_EQ(root != nullptr, c.builds);
+    EXPECT_TRUE(log.HasError(c.logged)) << (log.errors.empty() ? "no error logged" : log.errors.front());
+  }
+}
+
+TEST(ResourcesTest, RefusesPathsThatLeaveTheAssetRoot) {
+  const struct {
+    const char* path;
+    bool safe;
+  } cases[] = {
+      {"Data/CardData", true},  {"Images/Equip/Sword01", true}, {"../etc/passwd", false},
+      {"Data/../../x", false},  {"/etc/passwd", false},          {"Data//Card", false},
+      {"Data\\Card", false},     {"", false},                      {"C:/x", false},
+      {"./Data/Card", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(engine::Resources::IsSafePath(c.path), c.safe) << c.path;
+
+  LogCapture log;
+  EXPECT_FALSE(engine::Resources::LoadText("../CMakeLists", ".txt").has_value());
+  EXPECT_TRUE(log.HasError("refused path = ../CMakeLists"));
+}
+
+TEST(FrameAnimationDataTest, ParsesAndRejectsMalformedResources) {
+  auto good = engine::FrameAnimationData::Parse(
+      R"({"frames": ["a", "b"], "intervals": [0.1, 0.2], "loop": true, "se": "Damage"})", "good");
+  ASSERT_TRUE(good.has_value());
+  EXPECT_TRUE(good->loop);
+  EXPECT_EQ(good->se, "Damage");
+
+  const char* bad[] = {
+      R"({"frames": ["a"], "intervals": [0.1, 0.2]})",
+      R"({"frames": [], "intervals": []})",
+      R"({"frames": ["a"], "intervals": [-1]})",
+      R"({"frames": ["a"], "intervals": [0.1], "lop": true})",
+      R"([1, 2])",
+  };
+  for (const char* text : bad) {
+    LogCapture log;
+    EXPECT_FALSE(engine::FrameAnimationData::Parse(text, "Anims/X.json").has_value()) << text;
+    EXPECT_TRUE(log.HasError("Anims/X.json")) << text;
+  }
+}
+
+}  // namespace

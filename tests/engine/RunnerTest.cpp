@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/SceneManager.h"
+#include "engine/headless/HeadlessRunner.h"
+
+namespace {
+
+using engine::HeadlessRunner;
+using engine::Node;
+
+Node& Place(Node& parent, const std::string& name, float y) {
+  Node& n = parent.CreateChild(name);
+  n.rect.anchorMin = n.rect.anchorMax = {0.5f, y};
+  n.rect.size = {400, 100};
+  return n;
+}
+
+class Counter : public engine::Behaviour {
+ public:
+  engine::Task Delay() { co_await engine::Wait{2.0}; }
+};
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& scenes = engine::SceneManager::Get();
+    scenes.ClearRegistry();
+    scenes.Register("Test", [this](engine::Scene& scene) {
+      Node& canvas = scene.Root().CreateChild("Canvas");
+      canvas.rect = engine::RectTransform::Stretch();
+      Node& title = Place(canvas, "Title", 0.1f);
+      title.AddLabel().text = "Hello <color=#FF0000FF>there</color>\nfriend";
+      Node& ok = Place(canvas, "ButtonOk", 0.3f);
+      ok.AddButton().onClick = [this] { ++okPressed; };
+      ok.CreateChild("Text").AddLabel().text = "OK";
+      Node& off = Place(canvas, "ButtonOff", 0.5f);
+      off.AddButton().interactable = false;
+      off.CreateChild("Text").AddLabel().text = "Off";
+      Place(canvas, "Logo", 0.7f).AddImage().sprite = "Images/Title/Logo";
+      Node& hidden = Place(canvas, "Hidden", 0.9f);
+      hidden.AddLabel().text = "unseen";
+      hidden.SetActive(false);
+      Node& cover = canvas.CreateChild("Cover");
+      cover.rect.anchorMin = {0, 0.25f};
+      cover.rect.anchorMax = {1, 0.35f};
+      cover.rect.size = {0, 0};
+      cover.AddGroup().blocksInput = true;
+      cover.SetActive(false);
+      counter = canvas.AddBehaviour<Counter>();
+    });
+    scenes.LoadScene("Test");
+    scenes.ApplyPendingLoad();
+  }
+  void TearDown() override { engine::SceneManager::Get().ClearRegistry(); }
+
+  std::ostringstream out;
+  HeadlessRunner runner{out};
+  int okPressed = 0;
+  Counter* counter = nullptr;
+};
+
+TEST_F(RunnerTest, ScreenListsVisibleTextButtonsAndPictures) {
+  EXPECT_EQ(runner.ScreenText(),
+            "Title: \"Hello there\\nfriend\"\n"
+            "[1] ButtonOk \"OK\"\n"
+            "[-] ButtonOff \"Off\"\n"
+            "Logo <Images/Title/Logo>\n");
+}
+
+TEST_F(RunnerTest, TapGoesThroughTheHitTestSoACoverBlocksIt) {
+  EXPECT_EQ(runner.Execute("tap #1").code, HeadlessRunner::kOk);
+  EXPECT_EQ(runner.Execute("tap \"OK\"").code, HeadlessRunner::kOk);
+  EXPECT_EQ(runner.Execute("tap Canvas/ButtonOk").code, HeadlessRunner::kOk);
+  EXPECT_EQ(okPressed, 3);
+
+  auto off = runner.Execute("tap ButtonOff");
+  EXPECT_EQ(off.code, HeadlessRunner::kFailed);
+  EXPECT_NE(off.message.find("not pressable"), std::string::npos);
+
+  engine::SceneManager::Get().Current()->Find("Cover")->SetActive(true);
+  EXPECT_NE(runner.ScreenText().find("[-] ButtonOk"), std::string::npos);
+  auto blocked = runner.Execute("tap ButtonOk");
+  EXPECT_EQ(blocked.code, HeadlessRunner::kFailed);
+  EXPECT_NE(blocked.message.find("blocked by Canvas/Cover"), std::string::npos) << blocked.message;
+  EXPECT_EQ(okPressed, 3);
+  EXPECT_EQ(runner.Execute("tap Hidden").code, HeadlessRunner::kScriptError);  // not on the screen
+}
+
+TEST_F(RunnerTest, IdleWaitsForOneShotSequencesAndInput) {
+  counter->StartSequence(counter->Delay());
+  const double before = engine::SceneManager::Get().Current()->Time();
+  EXPECT_TRUE(runner.Idle());
+  const double waited = engine::SceneManager::Get().Current()->Time() - before;
+  EXPECT_GE(waited, 2.0 - 1e-9);
+  EXPECT_LT(waited, 2.05);
+
+  // Nothing pressable ever: idle gives up at its limit.
+  engine::SceneManager::Get().Current()->Find("Cover")->rect = engine::RectTransform::Stretch();
+  engine::SceneManager::Get().Current()->Find("Cover")->SetActive(true);
+  EXPECT_FALSE(runner.Idle(1.0));
+}
+
+}  // namespace
