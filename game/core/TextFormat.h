@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The "{n}" formatter for table texts. One pass over the pattern: "{n}" with n a decimal index below the
+// number of arguments becomes that argument; everything else (a stray brace, "{x}", an index with no
+// argument) is copied as it stands. Arguments are never scanned again, and no text is ever a printf format.
+class TextFormat {
+ public:
+  static constexpr int MaxIndexDigits = 3;
+
+  static std::string Apply(std::string_view pattern, const std::vector<std::string>& args);
+
+  // The indices of the well-formed "{n}" placeholders in a text (for the content checker).
+  static std::set<int> Placeholders(std::string_view text);
+
+  static std::string ToText(std::string_view value) { return std::string(value); }
+  static std::string ToText(const std::string& value) { return value; }
+  static std::string ToText(const char* value) { return value ? std::string(value) : std::string(); }
+  static std::string ToText(int value) { return std::to_string(value); }
+  static std::string ToText(std::int64_t value) { return std::to_string(value); }
+  // Shortest decimal form with "." whatever the locale: 1.0 gives "1", 0.5 gives "0.5".
+  static std::string ToText(double value);
+  static std::string ToText(float value) { return ToText(static_cast<double>(value)); }
+
+ private:
+  // The index of a placeholder starting at pattern[at] ('{'), and its length; -1 when there is none.
+  static int ReadPlaceholder(std::string_view pattern, std::size_t at, std::size_t& length);
+};
