@@ -1,0 +1,3 @@
+#include "game/data/TableText.h"
+
+bool TableText::IsLangJp() { return true; }
