@@ -169,16 +169,16 @@ bool TableReader::Open(std::string_view resourcePath, const std::vector<std::str
     return false;
   }
   header.file = file->string();
-  std::string error;
-  int errorLine = 0;
-  if (!CsvReader::Parse(*text, header.records, error, errorLine)) {
-    Report(problems, header.file, errorLine, error + "; the rest of the file is not read");
+  engine::CsvTable table = engine::ParseCsv(*text);
+  header.records = std::move(table.records);
+  if (!table.ok) {
+    Report(problems, header.file, table.errorLine, table.error + "; the rest of the file is not read");
   }
   if (header.records.empty()) {
     Report(problems, header.file, 1, "no header row");
     return false;
   }
-  const CsvRecord& head = header.records.front();
+  const engine::CsvRecord& head = header.records.front();
   std::set<std::string> seen;
   for (const auto& field : head.fields) {
     const std::string name(TableValue::Trim(field));
@@ -201,7 +201,7 @@ bool TableReader::Open(std::string_view resourcePath, const std::vector<std::str
   return true;
 }
 
-bool TableReader::CheckWidth(const Header& header, const CsvRecord& record,
+bool TableReader::CheckWidth(const Header& header, const engine::CsvRecord& record,
                              std::vector<TableProblem>& problems) {
   const std::size_t width = header.records.front().fields.size();
   if (record.fields.size() == width) return true;

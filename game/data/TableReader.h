@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/data/CsvReader.h"
+#include "engine/Csv.h"
 
 // A problem found while reading a table: "file:line: message" (line 0: the file as a whole).
 struct TableProblem {
@@ -105,7 +105,7 @@ class TableReader {
  public:
   struct Header {
     std::string file;                 // the file as reported
-    std::vector<CsvRecord> records;   // all records, header first
+    std::vector<engine::CsvRecord> records;   // all records, header first
     std::vector<int> columnIndex;     // per column: its cell index, or -1 when the header lacks it
   };
 
@@ -125,7 +125,7 @@ class TableReader {
     Header header;
     if (!Open(resourcePath, names, required, header, problems)) return false;
     for (std::size_t r = 1; r < header.records.size(); ++r) {
-      const CsvRecord& record = header.records[r];
+      const engine::CsvRecord& record = header.records[r];
       if (!CheckWidth(header, record, problems)) continue;
       Rec rec{};
       bool good = true;
@@ -149,5 +149,5 @@ class TableReader {
                      const std::string& message);
 
  private:
-  static bool CheckWidth(const Header& header, const CsvRecord& record, std::vector<TableProblem>& problems);
+  static bool CheckWidth(const Header& header, const engine::CsvRecord& record, std::vector<TableProblem>& problems);
 };
