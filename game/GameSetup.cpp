@@ -8,6 +8,8 @@
 #include "engine/SceneManager.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "game/core/ContentReport.h"
+#include "game/core/StringData.h"
+#include "game/core/StringLoad.h"
 #include "game/core/TitleManager.h"
 
 namespace {
@@ -27,6 +29,20 @@ void BuildFromLayout(engine::Scene& scene, const std::string& layout) {
 void GameSetup::Install() {
   auto& behaviours = engine::BehaviourRegistry::Get();
   behaviours.Register<TitleManager>("TitleManager");
+  behaviours.Register("StringLoad", [](engine::Node&, const nlohmann::json& params) {
+    auto load = std::make_unique<StringLoad>();
+    if (params.contains("stringIdName") && params["stringIdName"].is_string()) {
+      load->stringIdName = params["stringIdName"].get<std::string>();
+    }
+    return load;
+  });
+
+  // A label's "textKey" names a Str id; its text follows the current language. Unknown names give none.
+  engine::LayoutLoader::SetTextResolver([](std::string_view key) -> std::optional<std::string> {
+    const auto str = StringData::FindStr(key);
+    if (!str) return std::nullopt;
+    return StringData::Get(*str);
+  });
 
   auto& scenes = engine::SceneManager::Get();
   scenes.Register("Title", [](engine::Scene& scene) { BuildFromLayout(scene, "Scenes/Title"); });
