@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/core/TextFormat.h"
+
+namespace {
+
+struct FormatCase {
+  const char* pattern;
+  std::vector<std::string> args;
+  const char* expected;
+};
+
+TEST(TextFormat, FillsPlaceholdersInOnePass) {
+  const FormatCase cases[] = {
+      {"{0}", {"12"}, "12"},
+      {"{0}と{1}", {"剣", "盾"}, "剣と盾"},
+      {"{1} then {0}, {0}", {"a", "b"}, "b then a, a"},
+      {"{1}", {"only"}, "{1}"},                  // no argument for the index: left as is
+      {"{0}", {}, "{0}"},
+      {"{ {x} {-1} {0 } {}", {"A"}, "{ {x} {-1} {0 } {}"},  // malformed placeholders stay
+      {"tail {", {"A"}, "tail {"},
+      {"}{0}{", {"A"}, "}A{"},
+      {"{0}{1}", {"{1}", "b"}, "{1}b"},          // an argument is never scanned again
+      {"{0}", {"%s%n"}, "%s%n"},                 // no printf anywhere
+      {"{0001}", {"A"}, "{0001}"},               // more digits than an index may have
+      {"{010}", std::vector<std::string>(11, "x"), "x"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TextFormat::Apply(c.pattern, c.args), c.expected) << c.pattern;
+  }
+}
+
+TEST(TextFormat, PlaceholdersListsWellFormedIndices) {
+  EXPECT_EQ(TextFormat::Placeholders("{0}a{2}{x}{"), (std::set<int>{0, 2}));
+  EXPECT_EQ(TextFormat::Placeholders("{1}{1}"), (std::set<int>{1}));
+  EXPECT_TRUE(TextFormat::Placeholders("no holes {}").empty());
+}
+
+TEST(TextFormat, NumbersUseThePointAndShortestForm) {
+  EXPECT_EQ(TextFormat::ToText(1.0), "1");
+  EXPECT_EQ(TextFormat::ToText(0.5f), "0.5");
+  EXPECT_EQ(TextFormat::ToText(-3), "-3");
+}
+
+}  // namespace
