@@ -143,8 +143,13 @@ bool ReadDayRange(std::string_view text, int& min, int& max, std::string& reason
   bool ok = dash == std::string_view::npos
                 ? ParseInt(trimmed, min)
                 : ParseInt(trimmed.substr(0, dash), min) && ParseInt(trimmed.substr(dash + 1), max);
+  if (trimmed.empty()) {
+    min = 0;
+    max = 0;
+    return true;
+  }
   if (dash == std::string_view::npos) max = min;
-  if (ok && min <= max) return true;
+  if (ok && min >= 0 && min <= max) return true;
   reason = "not a day or a day range like 3-7: " + Quoted(text);
   return false;
 }

@@ -30,7 +30,7 @@ bool ReadIntList(std::string_view text, std::vector<int>& out, std::string& reas
 bool ReadIntPairs(std::string_view text, std::vector<std::pair<int, int>>& out, std::string& reason);
 // "0-5,8,20-23": numbers and inclusive ranges, each in [0, count); sets those flags, clears the rest.
 bool ReadFlags(std::string_view text, bool* flags, int count, std::string& reason);
-// "<min>-<max>" or "<min>".
+// "<min>-<max>" or "<min>", days from 0; empty means from day 0.
 bool ReadDayRange(std::string_view text, int& min, int& max, std::string& reason);
 // Trims blanks (space, tab) at both ends.
 std::string_view Trim(std::string_view text);

@@ -1,3 +1,5 @@
 #include "game/data/TableText.h"
 
-bool TableText::IsLangJp() { return true; }
+#include "game/core/StringData.h"
+
+bool TableText::IsLangJp() { return StringData::IsLangJp(); }
