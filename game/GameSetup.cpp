@@ -11,6 +11,7 @@
 #include "game/core/StringData.h"
 #include "game/core/StringLoad.h"
 #include "game/core/TitleManager.h"
+#include "game/data/TableCheck.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ const char* GameSetup::FirstScene() { return "Title"; }
 int GameSetup::CheckContent() {
   ContentReport report;
   // Each content area adds its checks here: texts, tables, scripts, layouts, pictures.
+  TableCheck::Check(report);
   for (const auto& problem : report.Problems()) std::cout << problem << "\n";
   if (!report.Empty()) {
     std::cout << report.Problems().size() << " content problem(s)\n";
