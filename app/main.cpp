@@ -90,7 +90,14 @@ int main(int argc, char** argv) {
     return RunHeadless(options);
   }
 #ifdef MORVANTIS_HAVE_SDL
-  return SdlApp::Run(options.screenshot, options.after, options.script, options.font);
+  engine::SdlApp::Config window;
+  window.firstScene = GameSetup::FirstScene();
+  window.screenshot = options.screenshot;
+  window.after = options.after;
+  window.script = options.script;
+  window.font = options.font;
+  window.addRunnerCommands = [](engine::HeadlessRunner& runner) { GameSetup::AddRunnerCommands(runner); };
+  return engine::SdlApp::Run(window);
 #else
   std::cerr << "morvantis: this build has no window; use --text or --headless\n";
   return 2;

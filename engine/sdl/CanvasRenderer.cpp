@@ -1,0 +1,148 @@
+#include "engine/sdl/CanvasRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Resources.h"
+
+namespace engine {
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_FRect ToSdl(const Rect& r) { return SDL_FRect{r.x, r.y, r.w, r.h}; }
+
+// A triangle fan from the centre of `rect`, clockwise from the top, over `amount` of the full turn. The
+// angle runs in the rect's own unit square, so a full fill covers the rect exactly.
+void RadialFan(const Rect& rect, float amount, SDL_Color color, std::vector<SDL_Vertex>& out) {
+  const float end = std::clamp(amount, 0.0f, 1.0f) * 2.0f * std::numbers::pi_v<float>;
+  std::vector<float> angles{0.0f};
+  for (int k = 0; k < 4; ++k) {
+    const float corner = (0.25f + 0.5f * static_cast<float>(k)) * std::numbers::pi_v<float>;
+    if (corner < end) angles.push_back(corner);
+  }
+  angles.push_back(end);
+  const float cx = rect.x + rect.w * 0.5f;
+  const float cy = rect.y + rect.h * 0.5f;
+  auto edge = [&](float a) {
+    const float dx = std::sin(a);
+    const float dy = -std::cos(a);
+    const float scale = 1.0f / std::max(std::abs(dx), std::abs(dy));
+    const float u = dx * scale;  // -1..1 across the rect
+    const float v = dy * scale;
+    return SDL_Vertex{SDL_FPoint{cx + u * rect.w * 0.5f, cy + v * rect.h * 0.5f}, color,
+                      SDL_FPoint{0.5f + u * 0.5f, 0.5f + v * 0.5f}};
+  };
+  const SDL_Vertex centre{SDL_FPoint{cx, cy}, color, SDL_FPoint{0.5f, 0.5f}};
+  for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+    if (angles[i + 1] - angles[i] <= 0.0f) continue;
+    out.push_back(centre);
+    out.push_back(edge(angles[i]));
+    out.push_back(edge(angles[i + 1]));
+  }
+}
+
+}  // namespace
+
+CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer, std::string fontPath)
+    : renderer_(renderer), text_(renderer, std::move(fontPath)) {}
+
+CanvasRenderer::~CanvasRenderer() {
+  for (auto& [sprite, texture] : pictures_) {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+  }
+}
+
+SDL_Texture* CanvasRenderer::Picture(const std::string& sprite) {
+  auto it = pictures_.find(sprite);
+  if (it != pictures_.end()) return it->second;
+  SDL_Texture* texture = nullptr;
+  const auto file = Resources::Resolve(sprite, {".png"});
+  if (!file) {
+    Log::Error("Picture: not found = " + sprite);
+  } else {
+    texture = IMG_LoadTexture(renderer_, file->string().c_str());
+    if (texture == nullptr) Log::Error("Picture: cannot load " + file->string() + ": " + IMG_GetError());
+    else SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
+  pictures_.emplace(sprite, texture);
+  return texture;
+}
+
+void CanvasRenderer::Draw(const Node& root) {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  DrawNode(root, 1.0f, false);
+  text_.EndFrame();
+}
+
+void CanvasRenderer::DrawNode(const Node& node, float alpha, bool greyed) {
+  if (!node.IsActiveSelf() || node.IsDestroyed()) return;
+  if (node.group) alpha *= std::clamp(node.group->alpha, 0.0f, 1.0f);
+  if (alpha <= 0.0f) return;
+  if (node.button && !node.IsPressable()) greyed = true;
+  const Rect rect = node.WorldRect();
+  if (node.image) DrawImage(*node.image, rect, alpha);
+  if (node.label) text_.Draw(*node.label, rect, alpha, greyed);
+  for (const auto& child : node.Children()) DrawNode(*child, alpha, greyed);
+}
+
+void CanvasRenderer::DrawImage(const Image& image, const Rect& rect, float alpha) {
+  if (rect.w <= 0.0f || rect.h <= 0.0f) return;
+  const float fill = image.fill == Image::Fill::None ? 1.0f : std::clamp(image.fillAmount, 0.0f, 1.0f);
+  if (fill <= 0.0f) return;
+  SDL_Texture* texture = nullptr;
+  SDL_Color color{Channel(image.color.r), Channel(image.color.g), Channel(image.color.b),
+                  Channel(image.color.a * alpha)};
+  if (!image.sprite.empty()) {
+    texture = Picture(image.sprite);
+    if (texture == nullptr) color = SDL_Color{kMissingPicture.r, kMissingPicture.g, kMissingPicture.b, Channel(alpha)};
+  }
+  if (color.a == 0) return;
+
+  if (image.fill == Image::Fill::Radial && fill < 1.0f) {
+    std::vector<SDL_Vertex> vertices;
+    RadialFan(rect, fill, color, vertices);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    return;
+  }
+
+  // Horizontal fills grow from the left, vertical ones from the bottom.
+  SDL_FRect dst = ToSdl(rect);
+  float u0 = 0.0f;
+  float u1 = 1.0f;
+  float v0 = 0.0f;
+  if (image.fill == Image::Fill::Horizontal) {
+    dst.w = rect.w * fill;
+    u1 = fill;
+  } else if (image.fill == Image::Fill::Vertical) {
+    dst.h = rect.h * fill;
+    dst.y = rect.y + rect.h - dst.h;
+    v0 = 1.0f - fill;
+  }
+  if (texture == nullptr) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &dst);
+    return;
+  }
+  int tw = 0;
+  int th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                     static_cast<int>(std::lround(v0 * static_cast<float>(th))),
+                     std::max(1, static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw)))),
+                     std::max(1, static_cast<int>(std::lround((1.0f - v0) * static_cast<float>(th))))};
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyF(renderer_, texture, &src, &dst);
+}
+
+}  // namespace engine

@@ -1,0 +1,288 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "CanvasProbe.h"
+#include "LogCapture.h"
+#include "TempDir.h"
+#include "engine/Resources.h"
+
+namespace {
+
+using engine::Color;
+using engine::Image;
+using engine::Label;
+using engine::Node;
+using engine::Rect;
+
+class CanvasRendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(SDL_Init(0), 0);
+    ASSERT_EQ(TTF_Init(), 0);
+  }
+  void TearDown() override { engine::Resources::SetRoots({MORVANTIS_ASSETS}); }
+
+  engine::OffscreenCanvas canvas{engine::FontSettings::kDefaultFont};
+};
+
+Node& AddText(Node& root, const std::string& name, Rect r, const std::string& text, int size = 48) {
+  Node& n = probe::Place(root, name, r);
+  Label& label = n.AddLabel();
+  label.text = text;
+  label.fontSize = size;
+  label.color = Color{1, 1, 1, 1};
+  return n;
+}
+
+TEST_F(CanvasRendererTest, TitleScreenshotHasCanvasSizeAndDrawnText) {
+  TempDir dir;
+  const std::string png = (dir.path() / "title.png").string();
+  const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + MORVANTIS_BINARY +
+                              "' --screenshot '" + png + "' --data-dir '" + dir.path().string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  SDL_Surface* shot = IMG_Load(png.c_str());
+  ASSERT_NE(shot, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(shot);
+  ASSERT_NE(rgba, nullptr);
+  EXPECT_EQ(rgba->w, 720);
+  EXPECT_EQ(rgba->h, 1280);
+  auto at = [&](int x, int y) {
+    const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    return (Uint32{p[0]} << 24) | (Uint32{p[1]} << 16) | (Uint32{p[2]} << 8) | p[3];
+  };
+  // The title label sits in the upper part of the screen over a plain background: some of its pixels
+  // must differ from the corner's colour, and the bottom corner shows that same background.
+  const Uint32 background = at(2, 2);
+  EXPECT_EQ(at(2, 1277), background);
+  int ink = 0;
+  for (int y = 240; y < 400; ++y) {
+    for (int x = 40; x < 680; ++x) ink += at(x, y) != background ? 1 : 0;
+  }
+  SDL_FreeSurface(rgba);
+  EXPECT_GT(ink, 500);
+}
+
+TEST_F(CanvasRendererTest, JapaneseTextDrawsGlyphsNotTofu) {
+  ASSERT_TRUE(canvas.IsReady());
+  ASSERT_TRUE(canvas.Renderer().Text().HasFont());
+  // U+E000 (private use) has no glyph in the font: it draws the font's missing-glyph box.
+  TTF_Font* font = TTF_OpenFont(engine::FontSettings::kDefaultFont, 48);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(TTF_GlyphIsProvided32(font, 0xE000), 0);
+  TTF_CloseFont(font);
+
+  auto root = probe::BlackRoot();
+  const Rect tofuRect{0, 0, 720, 100};
+  AddText(*root, "Tofu", tofuRect, "\uE000");
+  canvas.Draw(*root);
+  const auto tofu = probe::Ink(canvas, tofuRect, probe::kBlack);
+  ASSERT_GT(probe::Count(tofu), 0);  // the box itself is drawn
+
+  for (const char* text : {"あ", "冒", "険", "ン"}) {
+    SCOPED_TRACE(text);
+    root->Find("Tofu")->label->text = text;
+    canvas.Draw(*root);
+    const auto glyph = probe::Ink(canvas, tofuRect, probe::kBlack);
+    EXPECT_GT(probe::Count(glyph), 50);
+    EXPECT_GT(probe::Differences(glyph, tofu), 100);
+  }
+}
+
+TEST_F(CanvasRendererTest, ColourTagsLineBreaksAndWrapping) {
+  auto root = probe::BlackRoot();
+  const Rect tagged{0, 0, 720, 100};
+  AddText(*root, "Tagged", tagged, "<color=#FF0000FF>RED</color> plain");
+  const Rect breaks{0, 100, 720, 300};
+  AddText(*root, "Breaks", breaks, "one\ntwo\nthree");
+  const Rect wrapped{0, 400, 300, 400};
+  AddText(*root, "Wrapped", wrapped, "a rather long line of words that cannot fit in one");
+  const Rect wrappedJa{300, 400, 300, 400};
+  AddText(*root, "WrappedJa", wrappedJa, "町の朝は早い。市場に人が集まり始めた。");
+  const Rect unwrapped{0, 800, 300, 200};
+  AddText(*root, "Unwrapped", unwrapped, "a rather long line of words").label->wrap = false;
+  canvas.Draw(*root);
+
+  int red = 0;
+  int white = 0;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 720; ++x) {
+      const Uint32 p = canvas.PixelAt(x, y);
+      if (probe::Red(p) > 200 && probe::Green(p) < 40 && probe::Blue(p) < 40) ++red;
+      if (probe::Red(p) > 200 && probe::Green(p) > 200 && probe::Blue(p) > 200) ++white;
+    }
+  }
+  EXPECT_GT(red, 50);
+  EXPECT_GT(white, 50);
+  EXPECT_EQ(probe::InkLines(canvas, breaks, probe::kBlack), 3);
+  EXPECT_GE(probe::InkLines(canvas, wrapped, probe::kBlack), 3);
+  EXPECT_GE(probe::InkLines(canvas, wrappedJa, probe::kBlack), 3);
+  EXPECT_EQ(probe::InkLines(canvas, unwrapped, probe::kBlack), 1);
+  // Wrapped text stays inside its rect's width.
+  const probe::Box box = probe::InkBox(canvas, Rect{0, 400, 720, 400}, probe::kBlack);
+  EXPECT_LT(box.right, 600);
+}
+
+TEST_F(CanvasRendererTest, NineAlignmentsPlaceTextInTheirCorner) {
+  struct Case {
+    Label::Align align;
+    float fx;  // expected centre of the ink, as a fraction of the rect
+    float fy;
+  };
+  const Case cases[] = {
+      {Label::Align::TopLeft, 0.0f, 0.0f},    {Label::Align::Top, 0.5f, 0.0f},    {Label::Align::TopRight, 1.0f, 0.0f},
+      {Label::Align::Left, 0.0f, 0.5f},       {Label::Align::Center, 0.5f, 0.5f}, {Label::Align::Right, 1.0f, 0.5f},
+      {Label::Align::BottomLeft, 0.0f, 1.0f}, {Label::Align::Bottom, 0.5f, 1.0f}, {Label::Align::BottomRight, 1.0f, 1.0f},
+  };
+  const Rect r{100, 100, 500, 500};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.align));
+    auto root = probe::BlackRoot();
+    AddText(*root, "Text", r, "Ab").label->align = c.align;
+    canvas.Draw(*root);
+    const probe::Box box = probe::InkBox(canvas, r, probe::kBlack);
+    ASSERT_FALSE(box.Empty());
+    // The ink's centre lies in the expected third of the rect on both axes.
+    const float third = r.w / 3.0f;
+    EXPECT_NEAR(box.CenterX(), r.x + c.fx * r.w, third / 2.0f + 40.0f);
+    EXPECT_NEAR(box.CenterY(), r.y + c.fy * r.h, third / 2.0f + 40.0f);
+  }
+}
+
+TEST_F(CanvasRendererTest, FillsTintsAndGroupAlpha) {
+  struct Case {
+    const char* name;
+    Image::Fill fill;
+    float amount;
+    Rect inside;   // a point here is filled
+    Rect outside;  // a point here is not
+  };
+  const Rect r{200, 200, 200, 200};
+  const Case cases[] = {
+      {"none", Image::Fill::None, 0.3f, {210, 390, 0, 0}, {0, 0, 0, 0}},
+      {"horizontal", Image::Fill::Horizontal, 0.5f, {250, 300, 0, 0}, {350, 300, 0, 0}},
+      {"vertical", Image::Fill::Vertical, 0.5f, {300, 350, 0, 0}, {300, 250, 0, 0}},
+      {"radial quarter", Image::Fill::Radial, 0.25f, {350, 250, 0, 0}, {250, 250, 0, 0}},
+      {"radial three quarters", Image::Fill::Radial, 0.75f, {250, 350, 0, 0}, {250, 250, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto root = probe::BlackRoot();
+    Image& image = probe::Place(*root, "Gauge", r).AddImage();
+    image.color = Color{0, 1, 0, 1};
+    image.fill = c.fill;
+    image.fillAmount = c.amount;
+    canvas.Draw(*root);
+    EXPECT_EQ(canvas.PixelAt(static_cast<int>(c.inside.x), static_cast<int>(c.inside.y)), 0x00FF00FFu);
+    EXPECT_EQ(canvas.PixelAt(static_cast<int>(c.outside.x), static_cast<int>(c.outside.y)), probe::kBlack);
+  }
+
+  // Two nested groups at half alpha draw a white box at a quarter over black.
+  auto root = probe::BlackRoot();
+  Node& outer = probe::Place(*root, "Outer", Rect{0, 0, 720, 1280});
+  outer.AddGroup().alpha = 0.5f;
+  Node& inner = probe::Place(outer, "Inner", Rect{0, 0, 720, 1280});
+  inner.AddGroup().alpha = 0.5f;
+  probe::Place(inner, "White", Rect{0, 0, 100, 100}).AddImage().color = Color{1, 1, 1, 1};
+  probe::Place(outer, "Tinted", Rect{100, 0, 100, 100}).AddImage().color = Color{1, 0, 0, 0.5f};
+  canvas.Draw(*root);
+  EXPECT_NEAR(probe::Red(canvas.PixelAt(50, 50)), 64, 2);
+  EXPECT_NEAR(probe::Red(canvas.PixelAt(150, 50)), 64, 2);  // image alpha 0.5 times group alpha 0.5
+  EXPECT_EQ(probe::Green(canvas.PixelAt(150, 50)), 0);
+}
+
+TEST_F(CanvasRendererTest, PicturesAreTintedAndMissingOnesAreMagentaBoxes) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "Images");
+  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+  ASSERT_EQ(IMG_SavePNG(white, (dir.path() / "Images" / "White.png").string().c_str()), 0);
+  SDL_FreeSurface(white);
+  engine::Resources::SetRoots({dir.path()});
+
+  auto root = probe::BlackRoot();
+  Image& tinted = probe::Place(*root, "Tinted", Rect{0, 0, 100, 100}).AddImage();
+  tinted.sprite = "Images/White";
+  tinted.color = Color{0, 0, 1, 1};
+  probe::Place(*root, "Missing", Rect{200, 0, 100, 100}).AddImage().sprite = "Images/Nowhere";
+  LogCapture log;
+  canvas.Draw(*root);
+  canvas.Draw(*root);
+  EXPECT_EQ(canvas.PixelAt(50, 50), 0x0000FFFFu);
+  EXPECT_EQ(canvas.PixelAt(250, 50), 0xFF00FFFFu);
+  ASSERT_EQ(log.errors.size(), 1u);  // logged once, not every frame
+  EXPECT_NE(log.errors[0].find("Images/Nowhere"), std::string::npos);
+}
+
+TEST_F(CanvasRendererTest, DisabledButtonCaptionsAreGreyed) {
+  auto root = probe::BlackRoot();
+  for (bool enabled : {true, false}) {
+    Node& button = probe::Place(*root, enabled ? "On" : "Off", Rect{0, enabled ? 0.0f : 200.0f, 720, 150});
+    button.AddButton().interactable = enabled;
+    Label& caption = probe::Place(button, "Text", Rect{0, 0, 720, 150}).AddLabel();
+    caption.text = "Press";
+    caption.fontSize = 64;
+    caption.color = Color{1, 0, 0, 1};
+  }
+  canvas.Draw(*root);
+  auto pureRed = [&](float top) {
+    int n = 0;
+    for (int y = static_cast<int>(top); y < static_cast<int>(top) + 150; ++y) {
+      for (int x = 0; x < 720; ++x) n += canvas.PixelAt(x, y) == 0xFF0000FFu ? 1 : 0;
+    }
+    return n;
+  };
+  EXPECT_GT(pureRed(0), 50);
+  EXPECT_EQ(pureRed(200), 0);
+  EXPECT_GT(probe::Count(probe::Ink(canvas, Rect{0, 200, 720, 150}, probe::kBlack)), 50);  // but drawn
+}
+
+TEST_F(CanvasRendererTest, TextIsBuiltOnceWhileUnchanged) {
+  auto root = probe::BlackRoot();
+  Node& label = AddText(*root, "Counter", Rect{0, 0, 720, 100}, "HP 10");
+  canvas.Draw(*root);
+  const auto built = canvas.Renderer().Text().BuiltTexts();
+  for (int i = 0; i < 5; ++i) canvas.Draw(*root);
+  EXPECT_EQ(canvas.Renderer().Text().BuiltTexts(), built);
+  label.label->text = "HP 9";
+  canvas.Draw(*root);
+  EXPECT_EQ(canvas.Renderer().Text().BuiltTexts(), built + 1);
+  // Texts no longer drawn are dropped after a while, so a counting label does not grow the cache.
+  for (int i = 0; i < 300; ++i) {
+    label.label->text = "HP " + std::to_string(i);
+    canvas.Draw(*root);
+  }
+  EXPECT_LT(canvas.Renderer().Text().CachedTexts(), 200u);
+}
+
+TEST_F(CanvasRendererTest, MissingFontFallsBackToTheDefaultWithAnError) {
+  LogCapture log;
+  engine::OffscreenCanvas fallback("/nonexistent/font.ttf");
+  EXPECT_TRUE(log.HasError("/nonexistent/font.ttf"));
+  EXPECT_EQ(fallback.Renderer().Text().FontPath(), engine::FontSettings::kDefaultFont);
+  auto root = probe::BlackRoot();
+  AddText(*root, "Text", Rect{0, 0, 720, 100}, "still drawn");
+  fallback.Draw(*root);
+  EXPECT_GT(probe::Count(probe::Ink(fallback, Rect{0, 0, 720, 100}, probe::kBlack)), 100);
+}
+
+TEST(FontSettingsTest, FlagThenConfigThenDefault) {
+  TempDir dir;
+  dir.UseAsDataDir();
+  EXPECT_EQ(engine::FontSettings::Choose(""), engine::FontSettings::kDefaultFont);
+  {
+    std::ofstream cfg(dir.path() / engine::FontSettings::kConfigFile);
+    cfg << "# window settings\nscale = 2\n  font =  /opt/fonts/Round.ttf  \n";
+  }
+  EXPECT_EQ(engine::FontSettings::Choose(""), "/opt/fonts/Round.ttf");
+  EXPECT_EQ(engine::FontSettings::Choose("/cli/Font.ttf"), "/cli/Font.ttf");
+}
+
+}  // namespace
