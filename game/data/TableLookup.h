@@ -35,6 +35,8 @@ class TableLookup {
   int RowLine(std::size_t index) const { return index < rowLines.size() ? rowLines[index] : 0; }
   // The file as reported in problems (empty when it was missing).
   const std::string& FileName() const { return fileName; }
+  // Every loaded row, for checkers (the lookups give their own typed accessors).
+  const std::vector<Rec>& RowsForCheck() const { return list; }
 
  protected:
   TableLookup() = default;
