@@ -38,7 +38,11 @@ void SceneManager::ApplyPendingLoad() {
 
 void SceneManager::Step(double deltaSeconds) {
   ApplyPendingLoad();
+  runTime_ += deltaSeconds;
+  ++runFrame_;
+  persistent_.BeginFrame(runTime_, runFrame_);
   if (current_) current_->Step(deltaSeconds);
+  persistent_.Step(runTime_, runFrame_);
 }
 
 void SceneManager::Unload() {

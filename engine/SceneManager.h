@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,8 +27,13 @@ class SceneManager {
   Scene* Current() { return current_.get(); }
   const std::string& PendingScene() const { return pending_; }
 
-  // Switches to a pending scene, then steps the current one by one frame.
+  // Switches to a pending scene, then steps the current one by one frame, then the persistent sequences.
   void Step(double deltaSeconds);
+
+  // Sequences that outlive scenes (the sound player's delayed stops and fades). Each has an owner that
+  // cancels it (Sequencer::CancelOwner); their clock is the run's game time, advanced by Step.
+  Sequencer& PersistentSequences() { return persistent_; }
+  double RunTime() const { return runTime_; }
   // Switches to a pending scene now (used at start and by tests).
   void ApplyPendingLoad();
   void Unload();
@@ -37,6 +43,9 @@ class SceneManager {
   std::map<std::string, Builder, std::less<>> builders_;
   std::unique_ptr<Scene> current_;
   std::string pending_;
+  Sequencer persistent_;
+  double runTime_ = 0.0;
+  std::uint64_t runFrame_ = 0;
 };
 
 }  // namespace engine

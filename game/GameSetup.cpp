@@ -12,6 +12,7 @@
 #include "game/core/StringLoad.h"
 #include "game/core/TitleManager.h"
 #include "game/data/TableCheck.h"
+#include "game/presentation/PresentationSetup.h"
 
 namespace {
 
@@ -47,9 +48,10 @@ void GameSetup::Install() {
 
   auto& scenes = engine::SceneManager::Get();
   scenes.Register("Title", [](engine::Scene& scene) { BuildFromLayout(scene, "Scenes/Title"); });
+  PresentationSetup::Install();
 }
 
-void GameSetup::AddRunnerCommands(engine::HeadlessRunner& /*runner*/) {}
+void GameSetup::AddRunnerCommands(engine::HeadlessRunner& runner) { PresentationSetup::AddRunnerCommands(runner); }
 
 const char* GameSetup::FirstScene() { return "Title"; }
 

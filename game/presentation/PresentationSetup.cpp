@@ -1,0 +1,76 @@
+#include "game/presentation/PresentationSetup.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/BehaviourRegistry.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Node.h"
+#include "engine/SceneManager.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "game/presentation/AutoDestroy.h"
+#include "game/presentation/DialogOk.h"
+#include "game/presentation/DialogTestScene.h"
+#include "game/presentation/DialogYesNo.h"
+#include "game/presentation/ImageAnimation.h"
+#include "game/presentation/PopupTextController.h"
+#include "game/presentation/SceneFadeManager.h"
+#include "game/presentation/SoundChanger.h"
+#include "game/presentation/SpriteAnimation.h"
+#include "game/presentation/StoryManager.h"
+#include "game/presentation/TextMessageManager.h"
+#include "game/presentation/UIManager.h"
+
+namespace {
+
+template <typename T>
+void WithParams(engine::BehaviourRegistry& registry, const char* type) {
+  registry.Register(type, [](engine::Node&, const nlohmann::json& params) { return std::make_unique<T>(params); });
+}
+
+void BuildScene(engine::Scene& scene, const std::string& layout) {
+  if (engine::LayoutLoader::Instantiate(layout, scene.Root()) != nullptr) return;
+  engine::Node& canvas = scene.Root().CreateChild("Canvas");
+  canvas.rect = engine::RectTransform::Stretch();
+  engine::Node& notice = canvas.CreateChild("LayoutError");
+  notice.rect = engine::RectTransform::Stretch();
+  notice.AddLabel().text = "Layout error: " + layout;
+}
+
+}  // namespace
+
+void PresentationSetup::Install() {
+  auto& behaviours = engine::BehaviourRegistry::Get();
+  behaviours.Register<DialogOk>("DialogOk");
+  behaviours.Register<DialogYesNo>("DialogYesNo");
+  behaviours.Register<PopupTextController>("PopupTextController");
+  behaviours.Register<UIManager>("UIManager");
+  WithParams<AutoDestroy>(behaviours, "AutoDestroy");
+  WithParams<ImageAnimation>(behaviours, "ImageAnimation");
+  WithParams<SceneFadeManager>(behaviours, "SceneFadeManager");
+  WithParams<SoundChanger>(behaviours, "SoundChanger");
+  WithParams<StoryManager>(behaviours, "StoryManager");
+  WithParams<TextMessageManager>(behaviours, "TextMessageManager");
+  behaviours.Register("SpriteAnimation", [](engine::Node&, const nlohmann::json& params) {
+    auto it = params.find("anim");
+    return std::make_unique<SpriteAnimation>(it != params.end() && it->is_string() ? it->get<std::string>() : "");
+  });
+
+  engine::SceneManager::Get().Register("EndingScene", [](engine::Scene& scene) { BuildScene(scene, "Scenes/EndingScene"); });
+}
+
+void PresentationSetup::AddRunnerCommands(engine::HeadlessRunner& runner) {
+  engine::BehaviourRegistry::Get().Register<DialogTestScene>("DialogTestScene");
+  engine::SceneManager::Get().Register(DialogTestScene::kSceneName,
+                                       [](engine::Scene& scene) { BuildScene(scene, "Scenes/DialogTest"); });
+  // load-scene NAME: switch to a registered scene now (the runner's way into test scenes).
+  runner.RegisterCommand("load-scene", [](engine::HeadlessRunner&, const std::string& args) {
+    using Result = engine::HeadlessRunner::Result;
+    if (!engine::SceneManager::Get().Has(args)) {
+      return Result{engine::HeadlessRunner::kScriptError, "load-scene: unknown scene " + args, false};
+    }
+    engine::SceneManager::Get().LoadScene(args);
+    engine::SceneManager::Get().ApplyPendingLoad();
+    return Result{};
+  });
+}

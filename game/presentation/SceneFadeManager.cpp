@@ -1,0 +1,107 @@
+#include "game/presentation/SceneFadeManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+
+namespace {
+// Step counts from interval / tick, robust to the tick's rounding (1 / 0.025 is 40, not 39.999...).
+int WholeSteps(float interval, float tick) {
+  return static_cast<int>(std::floor(static_cast<double>(interval) / tick + 1e-6));
+}
+}  // namespace
+
+SceneFadeManager::SceneFadeManager(const nlohmann::json& params) {
+  if (auto it = params.find("fadeIn"); it != params.end() && it->is_number()) intervalFadeIn = it->get<float>();
+  if (auto it = params.find("fadeOut"); it != params.end() && it->is_number()) intervalFadeOut = it->get<float>();
+}
+
+SceneFadeManager* SceneFadeManager::GetInstance() {
+  engine::Scene* scene = engine::SceneManager::Get().Current();
+  return scene != nullptr ? scene->FindBehaviour<SceneFadeManager>("SceneFadeManager") : nullptr;
+}
+
+void SceneFadeManager::FindCover() {
+  if (imageFade != nullptr) return;
+  imageFade = GetNode().FindChild("ImageFade");
+  if (imageFade == nullptr) {
+    // A cover of our own, so a scene without one still fades.
+    imageFade = &GetNode().CreateChild("ImageFade");
+    imageFade->rect = engine::RectTransform::Stretch();
+  }
+  if (!imageFade->image) imageFade->AddImage().color = {0.0f, 0.0f, 0.0f, 1.0f};
+}
+
+void SceneFadeManager::Start() {
+  FindCover();
+  SetCover(1.0f, true);
+  FadeIn(intervalFadeIn);
+}
+
+void SceneFadeManager::SetCover(float alpha, bool shown) {
+  FindCover();
+  imageFade->image->color = {0.0f, 0.0f, 0.0f, std::clamp(alpha, 0.0f, 1.0f)};
+  imageFade->SetActive(shown);
+}
+
+float SceneFadeManager::GetCoverAlpha() const {
+  return imageFade != nullptr && imageFade->image ? imageFade->image->color.a : 0.0f;
+}
+
+bool SceneFadeManager::IsCoverShown() const { return imageFade != nullptr && imageFade->IsActiveSelf(); }
+
+void SceneFadeManager::FadeIn(float interval, Callback callback) {
+  StartSequence(FadeInSequence(interval, std::move(callback)));
+}
+
+void SceneFadeManager::FadeOut(float interval, Callback callback) {
+  StartSequence(FadeOutSequence(interval, std::move(callback)));
+}
+
+void SceneFadeManager::MoveScene(const std::string& sceneName) {
+  FadeOut(intervalFadeOut, [sceneName] { engine::SceneManager::Get().LoadScene(sceneName); });
+}
+
+engine::Task SceneFadeManager::FadeInSequence(float interval, Callback callback) {
+  ++runningFades_;
+  isSkip = false;
+  SetCover(1.0f, true);
+  // A fade of no length jumps to its end.
+  if (interval > 0.0f && intervalTick > 0.0f) {
+    const int count = WholeSteps(interval, intervalTick) + 1;
+    const float step = 1.0f / (interval / intervalTick);
+    for (int k = 1; k <= count; ++k) {
+      SetCover(std::max(0.0f, 1.0f - step * static_cast<float>(k)), true);
+      co_await engine::Wait{intervalTick};
+      if (isSkip) break;
+    }
+  }
+  SetCover(0.0f, true);
+  co_await engine::Wait{intervalTick};
+  SetCover(0.0f, false);
+  --runningFades_;
+  if (callback) callback();
+}
+
+engine::Task SceneFadeManager::FadeOutSequence(float interval, Callback callback) {
+  ++runningFades_;
+  isSkip = false;
+  SetCover(0.0f, true);
+  if (interval > 0.0f && intervalTick > 0.0f) {
+    const int count = WholeSteps(interval, intervalTick);
+    const float step = 1.0f / (interval / intervalTick);
+    for (int k = 1; k <= count; ++k) {
+      SetCover(std::min(step * static_cast<float>(k), 1.0f), true);
+      co_await engine::Wait{intervalTick};
+      if (isSkip) break;
+    }
+  }
+  SetCover(1.0f, true);
+  co_await engine::Wait{intervalTick};
+  --runningFades_;
+  if (callback) callback();
+}

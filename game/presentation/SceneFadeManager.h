@@ -1,0 +1,52 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Behaviour.h"
+#include "engine/Task.h"
+
+namespace engine {
+class Node;
+}
+
+// The scene's black cover (its child "ImageFade"), found by the object name "SceneFadeManager". A scene
+// starts covered and fades in. Fades step every intervalTick seconds; several may run at once, each with
+// its own callback, and all of them stop with the scene.
+class SceneFadeManager : public engine::Behaviour {
+ public:
+  using Callback = std::function<void()>;
+
+  SceneFadeManager() = default;
+  // Layout fields: "fadeIn", "fadeOut" (seconds).
+  explicit SceneFadeManager(const nlohmann::json& params);
+
+  static SceneFadeManager* GetInstance();
+
+  void Start() override;
+
+  void FadeIn(float interval, Callback callback = {});
+  void FadeOut(float interval, Callback callback = {});
+  void MoveScene(const std::string& sceneName);
+  // The running fades jump to their end at their next tick.
+  void Skip() { isSkip = true; }
+
+  float GetCoverAlpha() const;
+  bool IsCoverShown() const;
+  bool IsFading() const { return runningFades_ > 0; }
+
+  engine::Node* imageFade = nullptr;
+  float intervalFadeIn = 1.0f;
+  float intervalFadeOut = 1.0f;
+  float intervalTick = 0.025f;
+  bool isSkip = false;
+
+ private:
+  engine::Task FadeInSequence(float interval, Callback callback);
+  engine::Task FadeOutSequence(float interval, Callback callback);
+  void SetCover(float alpha, bool shown);
+  void FindCover();
+
+  int runningFades_ = 0;
+};
