@@ -14,6 +14,7 @@ struct Image {
   Fill fill = Fill::None;
   float fillAmount = 1.0f;  // 0..1 of the picture shown, from the left, the bottom or clockwise from the top
   bool raycastTarget = false;  // takes presses (and so hides what is behind it from them)
+  bool nativeSize = false;  // layouts: the node's rect takes the picture's own pixel size (Node::SetNativeSize)
 };
 
 }  // namespace engine

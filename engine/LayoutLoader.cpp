@@ -89,6 +89,10 @@ class Builder {
         Error(at, "unknown field");
       }
     }
+    // After the rect: a picture's own size wins over the rect's size.
+    if (node.image && node.image->nativeSize && !node.SetNativeSize()) {
+      Error(where + ".image", "nativeSize: picture not found: " + node.image->sprite);
+    }
   }
 
  private:
@@ -171,6 +175,8 @@ class Builder {
         image.fillAmount = std::clamp(Number(v, at, image.fillAmount), 0.0f, 1.0f);
       } else if (key == "raycastTarget") {
         image.raycastTarget = Bool(v, at, image.raycastTarget);
+      } else if (key == "nativeSize") {
+        image.nativeSize = Bool(v, at, image.nativeSize);
       } else {
         Error(at, "unknown field");
       }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Behaviour.h"
+#include "engine/PictureInfo.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -66,6 +67,14 @@ Rect Node::WorldRect() const {
 Vec2 Node::ScreenToLocal(Vec2 canvasPoint) const {
   const Rect r = WorldRect();
   return {canvasPoint.x - (r.x + rect.pivot.x * r.w), canvasPoint.y - (r.y + rect.pivot.y * r.h)};
+}
+
+bool Node::SetNativeSize() {
+  if (!image || image->sprite.empty()) return false;
+  const auto size = PictureInfo::PixelSize(image->sprite);
+  if (!size) return false;
+  rect.size = {static_cast<float>(size->width), static_cast<float>(size->height)};
+  return true;
 }
 
 float Node::EffectiveAlpha() const {

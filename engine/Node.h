@@ -58,6 +58,9 @@ class Node {
   Button& AddButton() { return button.emplace(); }
   CanvasGroup& AddGroup() { return group.emplace(); }
 
+ // Gives the rect the pixel size of the image's picture; false (rect unchanged) without a readable picture.
+  bool SetNativeSize();
+
   float EffectiveAlpha() const;       // product of the canvas-group alphas up the tree
   bool EffectiveInteractable() const; // no canvas group up the tree turns interaction off
   bool IsPressable() const;           // an active, interactable button

@@ -48,6 +48,25 @@ void RadialFan(const Rect& rect, float amount, SDL_Color color, std::vector<SDL_
   }
 }
 
+// Whether every pixel is fully opaque: such pictures are copied without blending when drawn at full alpha.
+bool IsOpaque(SDL_Surface* surface) {
+  if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (rgba == nullptr) return false;
+  bool opaque = true;
+  for (int y = 0; y < rgba->h && opaque; ++y) {
+    const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      if (row[x * 4 + 3] != 255) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_FreeSurface(rgba);
+  return opaque;
+}
+
 }  // namespace
 
 CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer, std::string fontPath)
@@ -67,9 +86,15 @@ SDL_Texture* CanvasRenderer::Picture(const std::string& sprite) {
   if (!file) {
     Log::Error("Picture: not found = " + sprite);
   } else {
-    texture = IMG_LoadTexture(renderer_, file->string().c_str());
-    if (texture == nullptr) Log::Error("Picture: cannot load " + file->string() + ": " + IMG_GetError());
-    else SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_Surface* surface = IMG_Load(file->string().c_str());
+    if (surface == nullptr) {
+      Log::Error("Picture: cannot load " + file->string() + ": " + IMG_GetError());
+    } else {
+      if (IsOpaque(surface)) opaque_.insert(sprite);
+      texture = SDL_CreateTextureFromSurface(renderer_, surface);
+      SDL_FreeSurface(surface);
+      if (texture == nullptr) Log::Error("Picture: cannot load " + file->string() + ": " + SDL_GetError());
+    }
   }
   pictures_.emplace(sprite, texture);
   return texture;
@@ -110,6 +135,7 @@ void CanvasRenderer::DrawImage(const Image& image, const Rect& rect, float alpha
     std::vector<SDL_Vertex> vertices;
     RadialFan(rect, fill, color, vertices);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
     return;
   }
@@ -128,7 +154,7 @@ void CanvasRenderer::DrawImage(const Image& image, const Rect& rect, float alpha
     v0 = 1.0f - fill;
   }
   if (texture == nullptr) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(renderer_, &dst);
     return;
@@ -142,6 +168,8 @@ void CanvasRenderer::DrawImage(const Image& image, const Rect& rect, float alpha
                      std::max(1, static_cast<int>(std::lround((1.0f - v0) * static_cast<float>(th))))};
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
+  const bool opaque = color.a == 255 && opaque_.count(image.sprite) != 0;
+  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderCopyF(renderer_, texture, &src, &dst);
 }
 

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,7 @@ class CanvasRenderer {
   SDL_Renderer* renderer_;
   TextRenderer text_;
   std::map<std::string, SDL_Texture*, std::less<>> pictures_;  // null: could not be loaded
+  std::set<std::string, std::less<>> opaque_;                   // pictures without transparent pixels
 };
 
 }  // namespace engine

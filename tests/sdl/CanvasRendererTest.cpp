@@ -11,6 +11,7 @@
 #include "CanvasProbe.h"
 #include "LogCapture.h"
 #include "TempDir.h"
+#include "engine/LayoutLoader.h"
 #include "engine/Resources.h"
 
 namespace {
@@ -219,6 +220,28 @@ TEST_F(CanvasRendererTest, PicturesAreTintedAndMissingOnesAreMagentaBoxes) {
   EXPECT_EQ(canvas.PixelAt(250, 50), 0xFF00FFFFu);
   ASSERT_EQ(log.errors.size(), 1u);  // logged once, not every frame
   EXPECT_NE(log.errors[0].find("Images/Nowhere"), std::string::npos);
+}
+
+TEST_F(CanvasRendererTest, NativeSizePicturesDrawAtTheirPixelSize) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "Images");
+  std::filesystem::create_directories(dir.path() / "Layouts");
+  SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 60, 30, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(red, nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
+  ASSERT_EQ(IMG_SavePNG(red, (dir.path() / "Images" / "Red.png").string().c_str()), 0);
+  SDL_FreeSurface(red);
+  std::ofstream(dir.path() / "Layouts" / "Badge.json")
+      << R"({"name": "Badge", "rect": {"anchor": [0, 0], "pivot": [0, 0], "pos": [100, 100], "size": [400, 400]},
+             "image": {"sprite": "Images/Red", "nativeSize": true}})";
+  engine::Resources::SetRoots({dir.path()});
+  auto root = probe::BlackRoot();
+  ASSERT_NE(engine::LayoutLoader::Instantiate("Badge", *root), nullptr);
+  canvas.Draw(*root);
+  const probe::Box box = probe::InkBox(canvas, Rect{0, 0, 720, 720}, probe::kBlack);
+  EXPECT_EQ(box.left, 100);
+  EXPECT_EQ(box.top, 100);
+  EXPECT_EQ(box.right, 159);
+  EXPECT_EQ(box.bottom, 129);
 }
 
 TEST_F(CanvasRendererTest, DisabledButtonCaptionsAreGreyed) {
