@@ -31,7 +31,6 @@ SpriteAnimation* SpriteAnimation::ShowItemImage(engine::Node* canvas, const std:
   if (!data) return nullptr;  // logged by the loader
   const auto slash = name.find_last_of('/');
   engine::Node& node = canvas->CreateChild(slash == std::string::npos ? name : name.substr(slash + 1));
-  node.AddImage();
   SpriteAnimation* anim = node.AddBehaviour<SpriteAnimation>();
   anim->Setup(*data);
   if (onFinished) anim->onFinished.push_back(std::move(onFinished));
@@ -63,7 +62,11 @@ void SpriteAnimation::Setup(const engine::FrameAnimationData& data) {
     se = SoundManager::FindSE(data.se);
     if (se == SoundManager::SE::Max) engine::Log::Error("SpriteAnimation: unknown sound effect = " + data.se);
   }
-  if (animTargetImage == nullptr) animTargetImage = &GetNode();
+  if (animTargetImage == nullptr) {
+    // The frames go on a child, so hiding them does not stop the object itself.
+    animTargetImage = GetNode().FindChild("AnimImage");
+    if (animTargetImage == nullptr) animTargetImage = &GetNode().CreateChild("AnimImage");
+  }
   if (!animTargetImage->image) animTargetImage->AddImage();
   animTargetImage->SetActive(false);
   // Removal goes first among the finish callbacks; it is deferred, so the caller's callbacks still run.
