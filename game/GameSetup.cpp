@@ -7,12 +7,17 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "game/PlayModeState.h"
 #include "game/core/ContentReport.h"
+#include "game/core/PrefsStore.h"
+#include "game/core/StartUp.h"
 #include "game/core/StringData.h"
 #include "game/core/StringLoad.h"
 #include "game/core/TitleManager.h"
+#include "game/core/TownPlaceholder.h"
 #include "game/data/TableCheck.h"
 #include "game/presentation/PresentationSetup.h"
+#include "game/presentation/SoundManager.h"
 
 namespace {
 
@@ -31,6 +36,7 @@ void BuildFromLayout(engine::Scene& scene, const std::string& layout) {
 void GameSetup::Install() {
   auto& behaviours = engine::BehaviourRegistry::Get();
   behaviours.Register<TitleManager>("TitleManager");
+  behaviours.Register<TownPlaceholder>("TownPlaceholder");
   behaviours.Register("StringLoad", [](engine::Node&, const nlohmann::json& params) {
     auto load = std::make_unique<StringLoad>();
     if (params.contains("stringIdName") && params["stringIdName"].is_string()) {
@@ -47,11 +53,26 @@ void GameSetup::Install() {
   });
 
   auto& scenes = engine::SceneManager::Get();
-  scenes.Register("Title", [](engine::Scene& scene) { BuildFromLayout(scene, "Scenes/Title"); });
+  // Start-up runs once, before the first scene (the title) is built.
+  StartUp::SetSoundPlayerStarter([] { SoundManager::GetInstance(); });
+  PlayModeState::Install();
+  scenes.Register("Title", [](engine::Scene& scene) {
+    StartUp::RuntimeInit();
+    BuildFromLayout(scene, "Scenes/Title");
+  });
+  scenes.Register("Town", [](engine::Scene& scene) { BuildFromLayout(scene, "Scenes/Town"); });
   PresentationSetup::Install();
 }
 
-void GameSetup::AddRunnerCommands(engine::HeadlessRunner& runner) { PresentationSetup::AddRunnerCommands(runner); }
+void GameSetup::AddRunnerCommands(engine::HeadlessRunner& runner) {
+  PresentationSetup::AddRunnerCommands(runner);
+  // value KEY: the stored value of KEY in its text form; nothing when the key is absent.
+  runner.RegisterCommand("value", [](engine::HeadlessRunner& r, const std::string& key) {
+    if (key.empty()) return engine::HeadlessRunner::Result{engine::HeadlessRunner::kScriptError, "value: needs a key", false};
+    if (const auto text = PrefsStore::GetString(key)) r.Out() << *text << "\n";
+    return engine::HeadlessRunner::Result{};
+  });
+}
 
 const char* GameSetup::FirstScene() { return "Title"; }
 
