@@ -13,6 +13,8 @@
 #include "TempDir.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "game/GameSetup.h"
 
 namespace {
 
@@ -59,13 +61,20 @@ TEST_F(CanvasRendererTest, TitleScreenshotHasCanvasSizeAndDrawnText) {
     const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
     return (Uint32{p[0]} << 24) | (Uint32{p[1]} << 16) | (Uint32{p[2]} << 8) | p[3];
   };
-  // The title label sits in the upper part of the screen over a plain background: some of its pixels
-  // must differ from the corner's colour, and the bottom corner shows that same background.
-  const Uint32 background = at(2, 2);
-  EXPECT_EQ(at(2, 1277), background);
+  // Under the title label some pixels differ from the background of their row (the row's left edge:
+  // the title screen's backdrop runs the full width).
+  GameSetup::Install();
+  engine::SceneManager::Get().LoadScene(GameSetup::FirstScene());
+  engine::SceneManager::Get().ApplyPendingLoad();
+  ASSERT_NE(engine::SceneManager::Get().Current(), nullptr);
+  Node* title = engine::SceneManager::Get().Current()->Find("TextTitle");
+  ASSERT_NE(title, nullptr);
+  const Rect r = title->WorldRect();
+  engine::SceneManager::Get().Unload();
   int ink = 0;
-  for (int y = 240; y < 400; ++y) {
-    for (int x = 40; x < 680; ++x) ink += at(x, y) != background ? 1 : 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h * 0.9f); ++y) {  // not the rule below it
+    const Uint32 background = at(0, y);
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) ink += at(x, y) != background ? 1 : 0;
   }
   SDL_FreeSurface(rgba);
   EXPECT_GT(ink, 500);
