@@ -131,7 +131,9 @@ void DungeonAreaManager::GenerateFloor(int floor, const FloorSetting& p, AreaLis
   const int areaCount = GetRandomPlusValue(p.MaxArea, pm, 3, -1);
   const int deadEndCount = GetRandomPlusValue(p.MaxDeadEnd, pm, 1, areaCount / 2);
   const int divisor = 2 + random.Range(0, 2);
-  int mainLength = GetRandomPlusValue(areaCount / divisor, 2, 1, areaCount);
+  // At least three areas, so the main route has a Start and a corridor for the side routes (only settings
+  // below the checked ranges come out shorter).
+  int mainLength = GetRandomPlusValue(areaCount / divisor, 2, 3, areaCount);
   if (deadEndCount == 1) mainLength = areaCount;
 
   MakeRoute(list, mainLength, floor);
@@ -158,13 +160,24 @@ void DungeonAreaManager::GenerateFloor(int floor, const FloorSetting& p, AreaLis
   // Hang each side route off a random corridor; `list` is the floor so far. A route that finds no
   // corridor is left out of the floor together with its dead end, so that stairs, springs and rooms
   // only go to dead ends the player can reach.
+  // The corridors of the floor are kept in list order as the floor grows, so each pick is the same as
+  // scanning the whole floor for them.
+  std::vector<DungeonArea*> straights;
+  for (const auto& area : list) {
+    if (area->Area == Kind::Straight) straights.push_back(area.get());
+  }
   std::vector<DungeonArea*> deadEnds;
   for (auto& route : routes) {
-    DungeonArea* root = GetRandomStraightArea(list);
-    if (root == nullptr) continue;
+    if (straights.empty()) continue;
+    const int pick = random.Range(0, static_cast<int>(straights.size()));
+    DungeonArea* root = straights[static_cast<std::size_t>(pick)];
+    straights.erase(straights.begin() + pick);
     ConnectRouteBranch(root, route.front().get());
     deadEnds.push_back(route.back().get());
-    for (auto& area : route) list.push_back(std::move(area));
+    for (auto& area : route) {
+      if (area->Area == Kind::Straight) straights.push_back(area.get());
+      list.push_back(std::move(area));
+    }
   }
 
   // Dead-end kinds.
@@ -258,15 +271,6 @@ void DungeonAreaManager::ConnectRouteBranch(DungeonArea* root, DungeonArea* bran
   }
   branch->SetBackArea(root);
   if (branch->Area == Kind::Start) branch->Area = Kind::Straight;
-}
-
-DungeonArea* DungeonAreaManager::GetRandomStraightArea(const AreaList& all) {
-  std::vector<DungeonArea*> straights;
-  for (const auto& area : all) {
-    if (area->Area == Kind::Straight) straights.push_back(area.get());
-  }
-  if (straights.empty()) return nullptr;
-  return straights[static_cast<std::size_t>(engine::Random::Get().Range(0, static_cast<int>(straights.size())))];
 }
 
 int DungeonAreaManager::GetRandomPlusValue(int value, int random, int min, int max) {

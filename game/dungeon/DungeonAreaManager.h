@@ -119,7 +119,6 @@ class DungeonAreaManager {
   void AddGoalArea(AreaList& list, int floor);
   static void ConnectFloor(DungeonArea* current, DungeonArea* next);
   static void ConnectRouteBranch(DungeonArea* root, DungeonArea* branch);
-  static DungeonArea* GetRandomStraightArea(const AreaList& all);
   static int GetRandomPlusValue(int value, int random, int min, int max);
   std::unique_ptr<DungeonArea> NewArea(int floor, DungeonArea::TypeArea area);
 
