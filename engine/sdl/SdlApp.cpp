@@ -66,11 +66,8 @@ int SdlApp::Screenshot(const Config& config) {
   // Software drawing into memory: no display and no sound device are needed.
   Libraries libraries(0);
   if (!libraries.ok) return 2;
+  // A failed script still leaves its screen: write it, then report the failure.
   const int code = Prepare(config);
-  if (code != HeadlessRunner::kOk) {
-    SceneManager::Get().Unload();
-    return code;
-  }
   int status = 0;
   {
     OffscreenCanvas canvas(FontSettings::Choose(config.font));
@@ -83,6 +80,7 @@ int SdlApp::Screenshot(const Config& config) {
       status = canvas.SavePng(config.screenshot) ? 0 : 2;
     }
   }
+  if (code != HeadlessRunner::kOk) status = code;
   SceneManager::Get().Unload();
   return status;
 }

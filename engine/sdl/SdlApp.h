@@ -18,7 +18,8 @@ class SdlApp {
     std::function<void(HeadlessRunner&)> addRunnerCommands;  // the game's runner commands
   };
 
-  // Returns the exit status: 0, the script's failure code, or 2 when the window or the file fails.
+  // Returns the exit status: 0, the script's failure code, or 2 when the window or the file fails. A
+  // screenshot is written even when the script fails, to show where it stopped.
   static int Run(const Config& config);
   // Plays the script (when given) and advances `after` seconds on the current scene; the runner's status.
   static int Prepare(const Config& config);

@@ -3,6 +3,8 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +80,28 @@ TEST_F(CanvasRendererTest, TitleScreenshotHasCanvasSizeAndDrawnText) {
   }
   SDL_FreeSurface(rgba);
   EXPECT_GT(ink, 500);
+}
+
+TEST_F(CanvasRendererTest, ScreenshotAfterAScriptKeepsTheScriptsStatus) {
+  struct Case {
+    const char* script;
+    int status;
+  };
+  const Case cases[] = {{"idle\nexpect ButtonStory\n", 0}, {"idle\nexpect-not ButtonStory\n", 1}, {"tap\n", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    TempDir dir;
+    const auto script = dir.path() / "shot.play";
+    std::ofstream(script) << c.script;
+    const auto png = dir.path() / "shot.png";
+    const std::string command = std::string("SDL_VIDEODRIVER=offscreen '") + MORVANTIS_BINARY + "' --screenshot '" +
+                                png.string() + "' --after 0.5 --script '" + script.string() + "' --data-dir '" +
+                                dir.path().string() + "' >/dev/null 2>&1";
+    const int result = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(result));
+    EXPECT_EQ(WEXITSTATUS(result), c.status);
+    EXPECT_TRUE(std::filesystem::exists(png));
+  }
 }
 
 TEST_F(CanvasRendererTest, JapaneseTextDrawsGlyphsNotTofu) {
