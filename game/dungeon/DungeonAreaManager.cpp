@@ -47,6 +47,7 @@ void DungeonAreaManager::Clear() {
   markerIndex = -1;
   listMappingArea.clear();
   oldAreaIndex = -1;
+  restoredLayout = false;
 }
 
 DungeonArea& DungeonAreaManager::AppendArea(std::unique_ptr<DungeonArea> area) {
@@ -65,8 +66,10 @@ bool DungeonAreaManager::Generate(int id, bool isRestoreLoad) {
   }
 
   // A resumed game must find the layout its saved area index points into, in challenge mode as well.
+  restoredLayout = false;
   if (SettingData::IsStoryMode() || isRestoreLoad) {
     if (Load(id)) {
+      restoredLayout = true;
       engine::Log::Info("Dungeon Data is Exist :" + std::to_string(id));
       if (!isRestoreLoad) ResetDungeonEvent();
       return true;
@@ -348,7 +351,11 @@ bool DungeonAreaManager::LoadAreaList(std::string_view text, int floors) {
     const std::string_view piece =
         text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
     auto area = std::make_unique<DungeonArea>();
-    if (!area->Load(piece)) return fail("the stored layout is damaged");
+    if (!area->Load(piece)) {  // logged by the area
+      listDungeonArea.clear();
+      areaByIndex.clear();
+      return false;
+    }
     if (area->floor >= floors) return fail("area on a floor the dungeon does not have:" + std::string(piece));
     if (areaByIndex.contains(area->Index)) return fail("duplicate area index:" + std::string(piece));
     AppendArea(std::move(area));

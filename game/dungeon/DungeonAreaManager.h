@@ -50,6 +50,10 @@ class DungeonAreaManager {
   // generated afresh and saved. False (with an error log, and no dungeon set) when the id names no
   // dungeon or its floors cannot be read.
   bool Generate(int dungeonId, bool isRestoreLoad);
+  // Whether the last successful Generate used the stored layout. False after a fresh build, which is also
+  // what a resume gets when the stored layout was damaged: a saved area index then means nothing, and the
+  // caller should start at area 0.
+  bool IsRestoredLayout() const { return restoredLayout; }
   // Generates every floor from the given settings into the list (marker, mapping and previous area
   // cleared), then re-arms the events. Saves nothing. Used by Generate, tests and benchmarks.
   void GenerateLayout(int dungeonId, int maxFloor, const FloorSettingSource& settings);
@@ -131,4 +135,5 @@ class DungeonAreaManager {
   int markerIndex = -1;
   std::vector<int> listMappingArea;
   int oldAreaIndex = -1;
+  bool restoredLayout = false;
 };

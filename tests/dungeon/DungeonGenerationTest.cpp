@@ -29,6 +29,7 @@ TEST_F(DungeonTest, EveryShippedDungeonGeneratesConnectedFloorsThatSurviveSaveAn
       LogCapture log;
       auto& manager = Manager();
       ASSERT_TRUE(manager.Generate(dungeon->Id, false));
+      EXPECT_FALSE(manager.IsRestoredLayout());
       const auto problems = CheckDungeon(manager, dungeon->Id, dungeon->MaxFloor);
       ASSERT_TRUE(problems.empty()) << "dungeon " << dungeon->Id << " seed " << seed << Describe(problems);
       EXPECT_TRUE(log.errors.empty()) << "dungeon " << dungeon->Id << ": " << log.errors.front();
@@ -51,6 +52,7 @@ TEST_F(DungeonTest, EveryShippedDungeonGeneratesConnectedFloorsThatSurviveSaveAn
       DungeonAreaManager::ResetInstance();
       ASSERT_TRUE(Manager().Generate(dungeon->Id, true));  // resume: the stored layout, in challenge mode too
       EXPECT_EQ(Records(Manager()), before) << "dungeon " << dungeon->Id << " seed " << seed;
+      EXPECT_TRUE(Manager().IsRestoredLayout());
       EXPECT_EQ(Manager().MarkerIndex(), marker);
       EXPECT_EQ(Manager().ListMappingArea(), std::vector<int>{0});
       EXPECT_EQ(Manager().OldAreaIndex(), 1);

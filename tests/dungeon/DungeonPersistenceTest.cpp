@@ -185,6 +185,7 @@ TEST_F(DungeonPersistenceTest, DamagedStoredLayoutsAreRejectedAndRegenerated) {
       ASSERT_TRUE(Manager().Generate(id, resume)) << c.name;
       EXPECT_TRUE(log.HasError("Load - ")) << c.name;
       EXPECT_FALSE(log.HasInfo("Dungeon Data is Exist")) << c.name;
+      EXPECT_FALSE(Manager().IsRestoredLayout()) << c.name;
       EXPECT_TRUE(CheckDungeon(Manager(), id, dungeon->MaxFloor).empty()) << c.name;
       EXPECT_NE(StoredLayout(), damaged) << c.name << ": the fresh layout is saved over the damaged one";
     }
