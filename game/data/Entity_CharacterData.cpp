@@ -2,15 +2,16 @@
 
 #include "game/core/Const.h"
 #include "game/core/StringData.h"
+#include "game/data/TableText.h"
 
 using P = Entity_CharacterData::Param;
 
 void P::InitString() {
-  nameStringId = StringData::GetStrByName(NameId);
-  secondNameStringId = StringData::GetStrByName(SecondNameId);
-  firstLookNameStringId = StringData::GetStrByName(FirstLookNameId);
-  jobNameStringId = StringData::GetStrByName(JobId);
-  descriptionStringId = StringData::GetStrByName(DescriptionId);
+  nameStringId = TableText::ResolveStr(NameId);
+  secondNameStringId = TableText::ResolveStr(SecondNameId);
+  firstLookNameStringId = TableText::ResolveStr(FirstLookNameId);
+  jobNameStringId = TableText::ResolveStr(JobId);
+  descriptionStringId = TableText::ResolveStr(DescriptionId);
 }
 
 std::string P::Name() const { return StringData::Get(nameStringId); }

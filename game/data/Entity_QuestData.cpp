@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "game/core/Lib.h"
 #include "game/core/StringData.h"
+#include "game/data/TableText.h"
 #include "game/data/CharacterData.h"
 #include "game/data/DungeonData.h"
 #include "game/data/EquipData.h"
@@ -21,19 +22,19 @@ int P::RequestCharacterId() const {
 }
 
 void P::InitString() {
-  strName = StringData::GetStrByName(NameStrId);
-  strDescFormat = StringData::GetStrByName(DescFormatStrId);
-  strDescShortFormat = StringData::GetStrByName(DescShort);
+  strName = TableText::ResolveStr(NameStrId);
+  strDescFormat = TableText::ResolveStr(DescFormatStrId);
+  strDescShortFormat = TableText::ResolveStr(DescShort);
   if (IsCharacterQuest()) {
     const auto* chara = CharacterData::GetInstance().GetCharacterByIndex(RequestCharacterId());
     if (chara != nullptr) {
-      strRequesterName = StringData::GetStrByName(chara->NameId);
+      strRequesterName = TableText::ResolveStr(chara->NameId);
     } else {
       engine::Log::Error("InitString: unknown requester character = " + RequesterId);
       strRequesterName = Str::DUMMY_TEXT;
     }
   } else {
-    strRequesterName = StringData::GetStrByName(RequesterId);
+    strRequesterName = TableText::ResolveStr(RequesterId);
   }
   UnlockDayMax = NoDayLimit;
   const std::size_t dash = UnlockDayRange.find('-');

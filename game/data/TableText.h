@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <string_view>
+
+#include "Str.h"
 
 // Language choice for the Japanese/English column pairs of the tables.
 class TableText {
@@ -8,4 +11,7 @@ class TableText {
   static const std::string& Pick(const std::string& jp, const std::string& en) {
     return IsLangJp() ? jp : en;
   }
+  // The text id named in a table cell; an empty cell is no text (DUMMY_TEXT, not logged), an unknown
+  // name logs and gives DUMMY_TEXT.
+  static Str ResolveStr(std::string_view name);
 };
