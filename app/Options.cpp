@@ -65,6 +65,7 @@ const char* Options::Usage() {
          "  --data-dir DIR             where the save file lives\n"
          "  --assets DIR               play on another asset folder\n"
          "  --seed N                   seed the random source\n"
-         "  --font PATH                font for the window\n"
+         "  --font PATH                font for the window (else \"font = PATH\" in window.cfg of the\n"
+         "                             data folder, else IPAGothic)\n"
          "  --version                  print the version\n";
 }

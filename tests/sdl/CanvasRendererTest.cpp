@@ -142,7 +142,11 @@ TEST_F(CanvasRendererTest, ColourTagsLineBreaksAndWrapping) {
   AddText(*root, "WrappedJa", wrappedJa, "町の朝は早い。市場に人が集まり始めた。");
   const Rect unwrapped{0, 800, 300, 200};
   AddText(*root, "Unwrapped", unwrapped, "a rather long line of words").label->wrap = false;
+  // Broken bytes and a broken tag are drawn as what they are, never a crash.
+  const Rect broken{0, 1000, 720, 200};
+  AddText(*root, "Broken", broken, "bad \xFF\xC3 bytes <color=#FF00>tag</color");
   canvas.Draw(*root);
+  EXPECT_GT(probe::Count(probe::Ink(canvas, broken, probe::kBlack)), 100);
 
   int red = 0;
   int white = 0;
