@@ -80,10 +80,11 @@ Sequencer::Handle Sequencer::Start(Task task, const void* owner, Kind kind) {
   entry->kind = kind;
   entry->virtualTime = now_;
   Entry* raw = entry.get();
+  const std::uint64_t id = raw->id;
   entries_.push_back(std::move(entry));
   Resume(*raw, raw->task.Handle(), frame_);
-  Sweep();
-  return Handle(this, raw->id);
+  Sweep();  // may free the entry when the task ended without waiting
+  return Handle(this, id);
 }
 
 void Sequencer::Resume(Entry& entry, std::coroutine_handle<> h, std::uint64_t frame) {
