@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "Str.h"
+#include "game/presentation/SoundManager.h"
 
 class DungeonAreaManager;
 
@@ -95,16 +96,13 @@ class DungeonArea {
     Str strSelect = Str::DUMMY_TEXT;
   };
 
-  // The sound played on arrival; the dungeon screen maps it onto the sound player's effects (Max: none).
-  enum class ArrivalSe : int { Water = 0, Max = 1 };
-
   // What one kind of area looks like and offers.
   struct AreaData {
     TypeArea area = TypeArea::Start;
     const char* name = "";  // picture name suffix
     Str strDesc = Str::DUMMY_TEXT;
     std::array<CmdSet, 4> cmdSet{};
-    ArrivalSe se = ArrivalSe::Max;
+    SoundManager::SE se = SoundManager::SE::Max;  // played on arrival; Max: none
   };
 
   static constexpr int UndefineIndex = -1;

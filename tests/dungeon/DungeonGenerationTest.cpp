@@ -215,7 +215,7 @@ TEST_F(DungeonTest, AreaDataOfEveryKind) {
     EXPECT_EQ(area.GetAreaData()->cmdSet[0].command, c.first);
   }
   EXPECT_EQ(DungeonArea(0, 0, Kind::Down, nullptr).GetAreaData()->cmdSet[0].strSelect, Str::DM_SELECT_GO);
-  EXPECT_EQ(DungeonArea(0, 0, Kind::Spring, nullptr).GetAreaData()->se, DungeonArea::ArrivalSe::Water);
+  EXPECT_EQ(DungeonArea(0, 0, Kind::Spring, nullptr).GetAreaData()->se, SoundManager::SE::Water);
   LogCapture log;
   DungeonArea broken;
   broken.Area = Kind::Max;
