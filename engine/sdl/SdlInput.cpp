@@ -141,6 +141,14 @@ void SdlInput::Handle(const SDL_Event& event, Scene* scene, const SDL_Rect& view
     case SDL_KEYDOWN:
       Key(event.key, *scene);
       break;
+    case SDL_WINDOWEVENT:
+      // The release may never come once the window loses focus: end the press off the canvas, so a drag
+      // ends without a drop and nothing is clicked.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (mouseDown_ || fingerDown_)) {
+        mouseDown_ = fingerDown_ = false;
+        dispatcher.PointerUp(*scene, Vec2{-1.0f, -1.0f});
+      }
+      break;
     default:
       break;
   }

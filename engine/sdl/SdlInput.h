@@ -23,6 +23,7 @@ struct Letterbox {
 //                 else the only pressable button on the screen;
 //   Escape   presses a pressable button named ButtonBack, ButtonClose or ButtonCancel, when there is one.
 // A key press is a press and release at the button's centre, so it goes through the same hit test as a tap.
+// Losing the window's focus mid-press ends the press off the canvas (a drag ends without a drop).
 class SdlInput {
  public:
   // `view`: where the canvas is, in window coordinates; `windowW/H` the window's size (for touch).

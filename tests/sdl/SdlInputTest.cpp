@@ -202,6 +202,25 @@ TEST_F(SdlInputTest, TouchPressesAndPressesOnTheBarsMissEverything) {
   EXPECT_TRUE(Events().empty());
 }
 
+TEST_F(SdlInputTest, LosingFocusMidDragEndsItWithoutADrop) {
+  ASSERT_TRUE(window.IsOpen());
+  Load("SdlBoard");
+  const Vec2 from = Centre("Card");
+  const Vec2 to = Centre("Slot");
+  Mouse(SDL_MOUSEBUTTONDOWN, from);
+  Mouse(SDL_MOUSEMOTION, {(from.x + to.x) / 2, (from.y + to.y) / 2});
+  Mouse(SDL_MOUSEMOTION, to);
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.windowID = WindowId();
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&focus);
+  Mouse(SDL_MOUSEBUTTONUP, to);  // a late release does nothing more
+  Pump();
+  EXPECT_EQ(Events(), (std::vector<std::string>{"begin Card", "end Card"}));
+  EXPECT_FALSE(engine::InputDispatcher::Get().IsDragging());
+}
+
 TEST_F(SdlInputTest, KeysPressChoicesNextAndBack) {
   ASSERT_TRUE(window.IsOpen());
   struct Case {
