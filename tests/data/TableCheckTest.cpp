@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "TempDir.h"
+#include "engine/Resources.h"
+#include "game/core/ContentReport.h"
+#include "game/core/PrefsStore.h"
+#include "game/data/TableCheck.h"
+
+namespace {
+
+class TableCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data.UseAsDataDir();
+    PrefsStore::Reopen();
+  }
+  void TearDown() override {
+    engine::Resources::SetRoots({MORVANTIS_ASSETS});
+    TableCheck::ResetAll();
+  }
+  std::vector<std::string> CheckRoot(const std::string& root) {
+    engine::Resources::SetRoots({root});
+    TableCheck::ResetAll();
+    LogCapture quiet;
+    ContentReport report;
+    TableCheck::Check(report);
+    return report.Problems();
+  }
+  TempDir data;
+};
+
+TEST_F(TableCheckTest, ShippedTablesPass) {
+  const auto problems = CheckRoot(MORVANTIS_ASSETS);
+  for (const auto& p : problems) ADD_FAILURE() << p;
+}
+
+// The broken fixture is a small consistent set with four faults; each is named by file and line, and
+// nothing else is reported.
+TEST_F(TableCheckTest, BrokenFixtureNamesEveryFaultByFileAndLine) {
+  const std::string dir = std::string(MORVANTIS_TEST_FIXTURES) + "/data/broken/Data/";
+  auto problems = CheckRoot(std::string(MORVANTIS_TEST_FIXTURES) + "/data/broken");
+  std::vector<std::string> expected = {
+      dir + "MonsterData.csv:4: duplicate MonsterID (first on line 3)",
+      dir + "DungeonEvent.csv:2: listMonsterInfo: monster 99 does not exist",
+      dir + "DungeonEvent.csv:3: listMaterialInfo: not a list of id:percent pairs like 101:60,102:40: \"1;2\"",
+      dir + "DungeonData.csv:2: dungeon 1 floor 2 has no row in " + dir + "DungeonAreaTable.csv",
+      // The floor-2 event row was left out as unreadable, so that floor lacks its event row too.
+      dir + "DungeonData.csv:2: dungeon 1 floor 2 has no row in " + dir + "DungeonEvent.csv",
+  };
+  std::sort(problems.begin(), problems.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(problems, expected);
+}
+
+TEST_F(TableCheckTest, ReferencesRangesAndPercentagesOfACopiedSet) {
+  // The shipped set with targeted faults, one per kind of check.
+  TempDir copy;
+  std::filesystem::copy(MORVANTIS_ASSETS "/Data", copy.path() / "Data", std::filesystem::copy_options::recursive);
+  auto edit = [&](const std::string& table, const std::string& from, const std::string& to) {
+    const auto path = copy.path() / "Data" / (table + ".csv");
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(path, std::ios::trunc) << text;
+  };
+  edit("DungeonEvent", "\"1:50,2:50\"", "\"1:50,2:40\"");
+  edit("MaterialCraftData", "6,3,-1,0", "42,3,-1,0");
+  edit("CharacterData", "CHARA_JOB_50", "CHARA_JOB_NOBODY");
+  edit("QuestData", "QUEST_NAME_004,1,51,", "QUEST_NAME_004,1,77,");
+  edit("DungeonAreaTable", "1,1,Cellar,18,4,2", "1,1,Cellar,12,4,2");
+  edit("CardLevelData", "20,90,10,0", "20,90,20,0");
+  const auto problems = CheckRoot(copy.path().string());
+  const std::vector<std::string> parts = {
+      "DungeonEvent.csv:2: listMonsterInfo: percentages add up to 90, not 100",
+      "MaterialCraftData.csv:2: MaterialId1: material 42 does not exist",
+      "CharacterData.csv:2: JobId: text id CHARA_JOB_NOBODY does not exist",
+      "QuestData.csv:5: RequesterId: character 77 does not exist",
+      "DungeonAreaTable.csv:2: MaxArea - PlusMinus must be at least 15",
+      "CardLevelData.csv:2: LV1Percent + LV2Percent + LV3Percent is 110, not 100",
+  };
+  for (const auto& part : parts) {
+    EXPECT_EQ(std::count_if(problems.begin(), problems.end(),
+                            [&](const std::string& p) { return p.find(part) != std::string::npos; }),
+              1)
+        << part;
+  }
+  EXPECT_EQ(problems.size(), parts.size());
+}
+
+TEST_F(TableCheckTest, CheckerProgramFailsOnTheBrokenFixture) {
+  const std::string command = std::string(MORVANTIS_BINARY) + " --check-content --assets " + MORVANTIS_TEST_FIXTURES +
+                              "/data/broken 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+  const int status = pclose(pipe);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(out.find("data/broken/Data/MonsterData.csv:4: duplicate MonsterID"), std::string::npos) << out;
+}
+
+}  // namespace
