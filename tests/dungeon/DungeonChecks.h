@@ -55,8 +55,26 @@ inline std::vector<std::string> Records(const DungeonAreaManager& manager) {
   return out;
 }
 
-// Everything a generated (or restored) dungeon must satisfy; each broken rule is one line.
-inline std::vector<std::string> CheckDungeon(const DungeonAreaManager& manager, int dungeonId, int maxFloor) {
+// The floor settings generation read for a shipped dungeon.
+inline DungeonAreaManager::FloorSettingSource ShippedSettings(int dungeonId) {
+  return [dungeonId](int floor) {
+    DungeonAreaManager::FloorSetting setting;
+    if (const auto* p = DungeonAreaTable::GetInstance().FindData(dungeonId, floor)) {
+      setting = {p->MaxArea, p->MaxDeadEnd, p->PlusMinus, p->IsExistSpring, 0, -1};
+    }
+    if (const auto* e = DungeonEvent::GetInstance().FindData(dungeonId, floor)) {
+      setting.Rope = e->Rope;
+      setting.MonsterIdBoss = e->MonsterIdBoss;
+    }
+    return setting;
+  };
+}
+
+// Everything a generated (or restored) dungeon must satisfy; each broken rule is one line. With the floor
+// settings it was built from, also: stairs carry a boss exactly when the floor has one, and a floor that
+// allows springs has a recovery spring when it has a dead end besides the stairs.
+inline std::vector<std::string> CheckDungeon(const DungeonAreaManager& manager, int dungeonId, int maxFloor,
+                                             const DungeonAreaManager::FloorSettingSource& settings = {}) {
   using Kind = DungeonArea::TypeArea;
   using Ev = DungeonArea::TypeEvent;
   std::vector<std::string> problems;
@@ -134,9 +152,11 @@ inline std::vector<std::string> CheckDungeon(const DungeonAreaManager& manager, 
     const DungeonArea* firstSpring = nullptr;
     bool bossRoom = false;
     int count = 0;
+    int sideRoutes = 0;  // each side route hangs on one fork
     for (const auto& area : list) {
       if (area->floor != floor) continue;
       ++count;
+      if (area->Area == Kind::Branch) ++sideRoutes;
       if (area->Area == Kind::Down) downs.push_back(area.get());
       if (area->Area == Kind::Spring && firstSpring == nullptr) firstSpring = area.get();
       if (area->Event == Ev::Boss && area->Area != Kind::Down && area->BackArea() != nullptr &&
@@ -148,6 +168,17 @@ inline std::vector<std::string> CheckDungeon(const DungeonAreaManager& manager, 
     if (count == 0) problems.push_back(where + "no areas");
     if (firstSpring != nullptr && firstSpring->param1 != static_cast<int>(DungeonArea::TypeSpring::Recovery)) {
       problems.push_back(where + "first spring is not a recovery spring");
+    }
+    if (settings) {
+      const auto setting = settings(floor);
+      const int otherDeadEnds = floor + 1 < maxFloor ? sideRoutes - 1 : sideRoutes;
+      if (setting.IsExistSpring && otherDeadEnds > 0 && firstSpring == nullptr) {
+        problems.push_back(where + "springs allowed but none placed");
+      }
+      if (!setting.IsExistSpring && firstSpring != nullptr) problems.push_back(where + "spring where none allowed");
+      for (const DungeonArea* down : downs) {
+        if ((down->Event == Ev::Boss) != (setting.MonsterIdBoss >= 0)) problems.push_back(where + "stairs boss");
+      }
     }
     if (floor + 1 < maxFloor) {
       if (downs.size() != 1) {

@@ -30,7 +30,7 @@ TEST_F(DungeonTest, EveryShippedDungeonGeneratesConnectedFloorsThatSurviveSaveAn
       auto& manager = Manager();
       ASSERT_TRUE(manager.Generate(dungeon->Id, false));
       EXPECT_FALSE(manager.IsRestoredLayout());
-      const auto problems = CheckDungeon(manager, dungeon->Id, dungeon->MaxFloor);
+      const auto problems = CheckDungeon(manager, dungeon->Id, dungeon->MaxFloor, ShippedSettings(dungeon->Id));
       ASSERT_TRUE(problems.empty()) << "dungeon " << dungeon->Id << " seed " << seed << Describe(problems);
       EXPECT_TRUE(log.errors.empty()) << "dungeon " << dungeon->Id << ": " << log.errors.front();
 
@@ -114,8 +114,9 @@ TEST_F(DungeonTest, FloorSettingsMatrixKeepsFloorsConnected) {
       Seed(seed);
       LogCapture log;
       auto& manager = Manager();
-      manager.GenerateLayout(c.dungeonId, c.maxFloor, [&](int) { return c.setting; });
-      const auto problems = CheckDungeon(manager, c.dungeonId, c.maxFloor);
+      const DungeonAreaManager::FloorSettingSource settings = [&](int) { return c.setting; };
+      manager.GenerateLayout(c.dungeonId, c.maxFloor, settings);
+      const auto problems = CheckDungeon(manager, c.dungeonId, c.maxFloor, settings);
       ASSERT_TRUE(problems.empty()) << c.name << " seed " << seed << Describe(problems);
     }
   }
@@ -164,6 +165,16 @@ TEST_F(HandBuiltFloorTest, MeterCountsMovesFromTheFloorsStart) {
   const std::pair<int, int> cases[] = {{0, 0}, {1, 10}, {2, 20}, {3, 30}, {4, 20},
                                        {5, 0}, {6, 10}, {7, 20}, {99, 0}, {-1, 0}};
   for (const auto& [index, meter] : cases) EXPECT_EQ(manager.GetMeter(index), meter) << "area " << index;
+}
+
+TEST_F(HandBuiltFloorTest, MarkerOnTheWayDown) {
+  auto& manager = Manager();
+  EXPECT_TRUE(manager.SetMarkerFrontOfGoalArea(0));
+  EXPECT_EQ(manager.MarkerIndex(), 3);
+  LogCapture log;
+  EXPECT_FALSE(manager.SetMarkerFrontOfGoalArea(1));  // no stairs and no boss on that floor
+  EXPECT_TRUE(log.HasError("SetMarkerFrontOfGoalArea: failed!"));
+  EXPECT_EQ(manager.MarkerIndex(), 3);
 }
 
 TEST_F(HandBuiltFloorTest, MarkerDirectionAsSeenFromEachArea) {
@@ -222,6 +233,15 @@ TEST_F(DungeonTest, AreaDataOfEveryKind) {
   EXPECT_EQ(broken.GetAreaData(), nullptr);
   EXPECT_TRUE(log.HasError("GetAreaData: area data is not defined."));
   EXPECT_EQ(broken.GetBackSelectionId(), -1);
+  broken.SetBackArea(&broken);
+  EXPECT_TRUE(log.HasInfo("SetLinkIndex:-1"));
+  EXPECT_EQ(broken.GetLinkIndex(DungeonArea::LinkBack), DungeonArea::UndefineIndex);
+
+  DungeonArea back(6, 1, Kind::Straight, nullptr);
+  DungeonArea rope(7, 1, Kind::DeadEnd, &back);
+  rope.Event = Ev::Rope;
+  EXPECT_EQ(rope.Text(), "  7 1: DeadEnd    - Ev:        Rope -  -1, -1,  6,  0 -  0, 0, 0");
+  EXPECT_EQ(rope.SaveData(), "5,3,-1,-1,6,0,0,0,0,1,7");
 }
 
 }  // namespace
