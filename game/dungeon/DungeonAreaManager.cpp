@@ -115,11 +115,7 @@ void DungeonAreaManager::GenerateLayout(int id, int floors, const FloorSettingSo
     AreaList list;
     GenerateFloor(floor, settings(floor), list);
     if (list.empty()) continue;
-    if (down != nullptr) {
-      // A floor whose main route is a single area has no Start: its first area is the way in.
-      DungeonArea* start = GetArea(list, Kind::Start);
-      ConnectFloor(down, start != nullptr ? start : list.front().get());
-    }
+    if (down != nullptr) ConnectFloor(down, GetArea(list, Kind::Start));
     down = GetArea(list, Kind::Down);
     for (auto& area : list) AppendArea(std::move(area));
   }
@@ -160,11 +156,10 @@ void DungeonAreaManager::GenerateFloor(int floor, const FloorSetting& p, AreaLis
     }
   }
 
-  // Hang each side route off a random corridor; `list` is the floor so far. A route that finds no
-  // corridor is left out of the floor together with its dead end, so that stairs, springs and rooms
-  // only go to dead ends the player can reach.
-  // The corridors of the floor are kept in list order as the floor grows, so each pick is the same as
-  // scanning the whole floor for them.
+  // Hang each side route off a random corridor of the floor so far (`list`). A route that finds no
+  // corridor is left out of the floor together with its dead end, so that stairs, springs and rooms only
+  // go to dead ends the player can reach. The corridors are kept in list order as the floor grows, so a
+  // pick is the same as scanning the whole floor for them.
   std::vector<DungeonArea*> straights;
   for (const auto& area : list) {
     if (area->Area == Kind::Straight) straights.push_back(area.get());
