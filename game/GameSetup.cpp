@@ -11,6 +11,7 @@
 #include "game/core/ContentReport.h"
 #include "game/core/PrefsStore.h"
 #include "game/core/StartUp.h"
+#include "game/core/StringCheck.h"
 #include "game/core/StringData.h"
 #include "game/core/StringLoad.h"
 #include "game/core/TitleManager.h"
@@ -79,6 +80,7 @@ const char* GameSetup::FirstScene() { return "Title"; }
 int GameSetup::CheckContent() {
   ContentReport report;
   // Each content area adds its checks here: texts, tables, scripts, layouts, pictures.
+  StringCheck::Check(report);
   TableCheck::Check(report);
   for (const auto& problem : report.Problems()) std::cout << problem << "\n";
   if (!report.Empty()) {

@@ -8,7 +8,6 @@
 #include "engine/Resources.h"
 #include "game/core/ContentReport.h"
 #include "game/core/StringData.h"
-#include "game/core/TextFormat.h"
 
 namespace {
 
@@ -20,10 +19,29 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
-std::string Describe(const std::set<int>& placeholders) {
+// Every "{token}" of a text: the "{n}" of formats and the named ones ("{item}") that tables fill.
+std::set<std::string> Placeholders(std::string_view text) {
+  std::set<std::string> found;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '{') continue;
+    std::size_t j = i + 1;
+    while (j < text.size() && j - i <= 32 &&
+           ((text[j] >= 'A' && text[j] <= 'Z') || (text[j] >= 'a' && text[j] <= 'z') ||
+            (text[j] >= '0' && text[j] <= '9') || text[j] == '_')) {
+      ++j;
+    }
+    if (j > i + 1 && j < text.size() && text[j] == '}') {
+      found.insert(std::string(text.substr(i, j + 1 - i)));
+      i = j;
+    }
+  }
+  return found;
+}
+
+std::string Describe(const std::set<std::string>& placeholders) {
   if (placeholders.empty()) return "none";
   std::string out;
-  for (int index : placeholders) out += "{" + std::to_string(index) + "}";
+  for (const auto& token : placeholders) out += token;
   return out;
 }
 
@@ -39,7 +57,10 @@ bool StringCheck::IsIdName(std::string_view name) {
   return true;
 }
 
-bool StringCheck::IsEmptyByDesign(std::string_view name) { return name == "DUMMY_TEXT"; }
+bool StringCheck::IsEmptyByDesign(std::string_view name) {
+  // DUMMY_TEXT answers unknown names; the normal quality adds nothing in front of an equipment name.
+  return name == "DUMMY_TEXT" || name == "EWC_WEAPON_STATUS_TYPE_NORMAL";
+}
 
 void StringCheck::Check(ContentReport& report) {
   const std::string resource = std::string(StringData::TablePath);
@@ -97,8 +118,8 @@ void StringCheck::CheckText(std::string_view fileView, std::string_view csvText,
     if (jp.empty()) report.Add(file, line, name + " has no Japanese text");
     if (en.empty()) report.Add(file, line, name + " has no English text");
     if (jp.empty() || en.empty()) continue;
-    const std::set<int> jpHoles = TextFormat::Placeholders(jp);
-    const std::set<int> enHoles = TextFormat::Placeholders(en);
+    const std::set<std::string> jpHoles = Placeholders(jp);
+    const std::set<std::string> enHoles = Placeholders(en);
     if (jpHoles != enHoles) {
       report.Add(file, line,
                  name + " placeholders differ: Jp " + Describe(jpHoles) + ", En " + Describe(enHoles));

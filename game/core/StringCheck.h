@@ -4,7 +4,7 @@
 class ContentReport;
 
 // Content checks of the text table: every row has a Japanese and an English text (except the ids meant to
-// be empty), both languages use the same "{n}" placeholders, every Enum name is well formed and unique,
+// be empty), both languages use the same placeholders ("{0}", "{item}"), every Enum name is well formed and unique,
 // and the table and the build's Str ids name the same set of ids.
 class StringCheck {
  public:
@@ -16,5 +16,5 @@ class StringCheck {
                         bool requireEveryId = true);
 
   static bool IsIdName(std::string_view name);     // a letter, then letters, digits and "_"
-  static bool IsEmptyByDesign(std::string_view name);  // ids whose texts stay empty (DUMMY_TEXT)
+  static bool IsEmptyByDesign(std::string_view name);  // ids whose texts stay empty
 };

@@ -7,6 +7,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "game/core/PrefsStore.h"
 
 namespace {
 
@@ -179,12 +180,13 @@ const char* StringData::LangName(Lang language) {
 }
 
 void StringData::Save() {
+  PrefsStore::SetInt(LanguageKey, static_cast<int>(lang));
   engine::Log::Info(std::string("Save: Lang = ") + LangName(lang));
 }
 
 void StringData::Load() {
   engine::Log::Info(std::string("systen lang:") + LangName(Lang::Japanese));
-  const int stored = static_cast<int>(Lang::Japanese);  // read from the save store once it lands
+  const int stored = PrefsStore::GetInt(LanguageKey, static_cast<int>(Lang::Japanese));
   if (stored == static_cast<int>(Lang::English)) {
     lang = Lang::English;
   } else {
