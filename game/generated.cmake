@@ -19,3 +19,19 @@ add_custom_command(
 add_custom_target(morvantis_generated DEPENDS ${MORVANTIS_GENERATED_DIR}/Str.h ${MORVANTIS_GENERATED_DIR}/StrNames.cpp)
 target_sources(morvantis_game PRIVATE ${MORVANTIS_GENERATED_DIR}/Str.h ${MORVANTIS_GENERATED_DIR}/StrNames.cpp)
 add_dependencies(morvantis_game morvantis_generated)
+
+# The generator refuses tables whose names would not make a valid enumeration.
+if(BUILD_TESTING)
+  set(STRGEN_FIXTURES ${CMAKE_SOURCE_DIR}/tests/fixtures/core/strgen)
+  foreach(check "Duplicate;duplicate id name SC_STORY01" "Malformed;malformed id name \"BAD NAME\""
+                "NoDummy;the first row must be DUMMY_TEXT")
+    list(GET check 0 fixture)
+    list(GET check 1 expected)
+    add_test(NAME strgen.refuses_${fixture}
+             COMMAND sh -c "if $<TARGET_FILE:morvantis_strgen> ${STRGEN_FIXTURES}/${fixture}.csv \
+${CMAKE_CURRENT_BINARY_DIR}/strgen_${fixture}.h ${CMAKE_CURRENT_BINARY_DIR}/strgen_${fixture}.cpp 2>&1; \
+then echo accepted; fi")
+    set_tests_properties(strgen.refuses_${fixture} PROPERTIES PASS_REGULAR_EXPRESSION "${expected}"
+                         FAIL_REGULAR_EXPRESSION "accepted")
+  endforeach()
+endif()
