@@ -38,6 +38,9 @@ void StoryManager::Bind() {
   };
   if (panelForSkip == nullptr) panelForSkip = find(Text(params_, "skip"));
   if (panelForSkip != nullptr && panelForSkip->button) panelForSkip->button->onClick = [this] { OnClickForSkip(); };
+  if (engine::Node* credits = find(Text(params_, "credits")); credits != nullptr && credits->button) {
+    credits->button->onClick = [this] { OnClickCredits(); };
+  }
   if (sceneFadeManager == nullptr && scene != nullptr) {
     sceneFadeManager = scene->FindBehaviour<SceneFadeManager>("SceneFadeManager");
   }

@@ -15,8 +15,9 @@ class SceneFadeManager;
 
 // A scene of full-screen story panels: each fades in, stays for a while or until a tap, and fades out;
 // after the last one the scene moves to "Title". A closing panel with its own buttons (panelLastInput)
-// stays up instead. Layout fields: "bgm", "loop", "skip" (the tap area's object name) and "panels", a list
-// of {"panel", "fadeIn", "show", "fadeOut", "lastInput", "autoNext"}.
+// stays up instead. Layout fields: "bgm", "loop", "skip" (the tap area's object name), "credits" (the
+// closing panel's button back to the title) and "panels", a list of {"panel", "fadeIn", "show", "fadeOut",
+// "lastInput", "autoNext"}.
 class StoryManager : public engine::Behaviour {
  public:
   struct StoryData {
