@@ -5,6 +5,7 @@
 #include "engine/Node.h"
 #include "game/presentation/DialogOk.h"
 #include "game/presentation/DialogYesNo.h"
+#include "game/presentation/TextMessageManager.h"
 
 namespace {
 const char* YesNoName(DialogYesNo::Result result) {
@@ -31,6 +32,12 @@ void DialogTestScene::Start() {
   bind("ButtonAskTwice", [answer] {
     DialogYesNo::Show(1, nullptr, "First question: rest at the inn?", "Rest", "Not now", answer);
     DialogYesNo::Show(2, nullptr, "Second question: pay 10 coins?", "Pay", "Keep them", answer);
+  });
+  bind("ButtonTypeMessage", [this] {
+    if (TextMessageManager* typing = TextMessageManager::GetInstance()) {
+      typing->SetMessageWithEffect("The lantern flickers <color=#FFD24AFF>twice</color> and goes out.", nullptr,
+                                   [this] { ShowResult("message", 0, "typed"); });
+    }
   });
   bind("ButtonNotice", [this] {
     DialogOk::Show(3, nullptr, "The bag is full.", "Close", [this](int id, DialogOk::Result result) {
