@@ -9,7 +9,7 @@ namespace engine {
 // then the default that scripts/setup installs.
 class FontSettings {
  public:
-  static constexpr const char* kDefaultFont = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+  static constexpr const char* kDefaultFont = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
   static constexpr const char* kConfigFile = "window.cfg";
 
   static std::string Choose(const std::string& commandLineFont);
