@@ -59,6 +59,7 @@ void GameSetup::Install() {
   PlayModeState::Install();
   scenes.Register("Title", [](engine::Scene& scene) {
     StartUp::RuntimeInit();
+    TableCheck::LoadAll();  // every designer table, now: a missing or empty one is reported at start-up
     BuildFromLayout(scene, "Scenes/Title");
   });
   scenes.Register("Town", [](engine::Scene& scene) { BuildFromLayout(scene, "Scenes/Town"); });
