@@ -27,7 +27,42 @@ constexpr std::string_view kKeyValueSeparator = " : ";
 constexpr std::string_view kBackupSuffix = "_bkup";
 constexpr std::string_view kDamagedSuffix = ".damaged";
 
-using Table = std::map<std::string, PrefsStore::Value, std::less<>>;
+bool IsPlain(std::string_view text) {
+  for (char c : text) {
+    if (c == '\\' || c == ';' || c == ':') return false;
+  }
+  return true;
+}
+
+// A value and whether its key and text need escaping, worked out when they change rather than at
+// every flush.
+struct Entry {
+  PrefsStore::Value value;
+  bool keyPlain = true;
+  bool valuePlain = true;
+
+  void Set(PrefsStore::Value v) {
+    value = std::move(v);
+    const auto* text = std::get_if<std::string>(&value);
+    valuePlain = text == nullptr || IsPlain(*text);
+  }
+};
+
+using Table = std::map<std::string, Entry, std::less<>>;
+
+// Puts the value under the key (replacing or adding); answers whether the key was new.
+bool Put(Table& table, std::string_view key, PrefsStore::Value value, bool replace = true) {
+  auto it = table.find(key);
+  if (it != table.end()) {
+    if (replace) it->second.Set(std::move(value));
+    return false;
+  }
+  Entry entry;
+  entry.keyPlain = IsPlain(key);
+  entry.Set(std::move(value));
+  table.emplace(std::string(key), std::move(entry));
+  return true;
+}
 
 struct State {
   Table table;
@@ -54,17 +89,20 @@ std::unique_ptr<State>& Slot() {
 
 // ---- text forms -------------------------------------------------------------------------------------
 
+// Backslash, ";" and ":" each get a backslash in front (so a backslash is doubled); runs of other
+// characters are copied whole.
 void AppendEscaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (c == ';' || c == ':') {
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\\' || c == ';' || c == ':') {
+      out.append(text.data() + run, i - run);
       out += '\\';
       out += c;
-    } else {
-      out += c;
+      run = i + 1;
     }
   }
+  out.append(text.data() + run, text.size() - run);
 }
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
@@ -197,7 +235,7 @@ bool Deserialize(std::string_view input, Table& table) {
       dropped = true;
       continue;
     }
-    if (!table.emplace(key, std::move(*value)).second) {
+    if (!Put(table, key, std::move(*value), false)) {
       engine::Log::Error("PlayerPrefs::Deserialize() key " + key + " occurs twice; the first is kept");
       dropped = true;
     }
@@ -208,18 +246,23 @@ bool Deserialize(std::string_view input, Table& table) {
 void SerializeInto(const Table& table, std::string& out) {
   out.clear();
   bool first = true;
-  for (const auto& [key, value] : table) {
+  for (const auto& [key, entry] : table) {
     if (!first) out += kParametersSeparator;
     first = false;
-    AppendEscaped(out, key);
-    out += kKeyValueSeparator;
-    if (const auto* text = std::get_if<std::string>(&value)) {
-      AppendEscaped(out, *text);
+    if (entry.keyPlain) {
+      out += key;
     } else {
-      AppendTextForm(out, value);  // numbers and booleans never hold ";", ":" or "\"
+      AppendEscaped(out, key);
     }
     out += kKeyValueSeparator;
-    out += PrefsStore::TypeTag(value);
+    const auto* text = std::get_if<std::string>(&entry.value);
+    if (text != nullptr && !entry.valuePlain) {
+      AppendEscaped(out, *text);
+    } else {
+      AppendTextForm(out, entry.value);  // numbers and booleans never hold ";", ":" or "\"
+    }
+    out += kKeyValueSeparator;
+    out += PrefsStore::TypeTag(entry.value);
   }
 }
 
@@ -449,12 +492,7 @@ const char* TypeName() {
 void Write(std::string_view key, PrefsStore::Value value) {
   std::lock_guard lock(Guard());
   State& s = Ensure();
-  auto it = s.table.find(key);
-  if (it == s.table.end()) {
-    s.table.emplace(std::string(key), std::move(value));
-  } else {
-    it->second = std::move(value);
-  }
+  Put(s.table, key, std::move(value));
   s.hashTableChanged = true;
 }
 
@@ -466,13 +504,13 @@ T Read(std::string_view key, const T& defaultValue, bool store) {
   auto it = s.table.find(key);
   if (it == s.table.end()) {
     if (store) {
-      s.table.emplace(std::string(key), PrefsStore::Value(defaultValue));
+      Put(s.table, key, PrefsStore::Value(defaultValue));
       s.hashTableChanged = true;
     }
     return defaultValue;
   }
-  if (const T* v = std::get_if<T>(&it->second)) return *v;
-  engine::Log::Error("PlayerPrefs : " + std::string(key) + " is a " + PrefsStore::TypeTag(it->second) +
+  if (const T* v = std::get_if<T>(&it->second.value)) return *v;
+  engine::Log::Error("PlayerPrefs : " + std::string(key) + " is a " + PrefsStore::TypeTag(it->second.value) +
                      ", not a " + TypeName<T>());
   return defaultValue;
 }
@@ -495,7 +533,7 @@ std::optional<std::string> PrefsStore::GetString(std::string_view key) {
   State& s = Ensure();
   auto it = s.table.find(key);
   if (it == s.table.end()) return std::nullopt;
-  return TextForm(it->second);
+  return TextForm(it->second.value);
 }
 
 std::int32_t PrefsStore::GetInt(std::string_view key) { return Read<std::int32_t>(key, 0, false); }
@@ -507,8 +545,8 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view default
   std::lock_guard lock(Guard());
   State& s = Ensure();
   auto it = s.table.find(key);
-  if (it != s.table.end()) return TextForm(it->second);
-  s.table.emplace(std::string(key), Value(std::string(defaultValue)));
+  if (it != s.table.end()) return TextForm(it->second.value);
+  Put(s.table, key, Value(std::string(defaultValue)));
   s.hashTableChanged = true;
   return std::string(defaultValue);
 }
