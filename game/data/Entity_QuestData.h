@@ -77,6 +77,9 @@ struct Entity_QuestData {
                              const engine::Color& colorItem, const engine::Color& colorAmount) const;
     std::string RewardDesc() const;
     std::string GetClearText() const;
+    // The treasure display kind of the reward: 6 equipment, 5 item, 0 anything else (the treasure
+    // event's EquipReplace, ItemReplace and Normal).
+    int GetRewardItemType() const { return RewardEquipId != -1 ? 6 : (RewardItemId != -1 ? 5 : 0); }
 
     static const std::vector<TableColumn<Param>>& Columns();
 
