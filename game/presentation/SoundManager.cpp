@@ -53,11 +53,15 @@ SoundManager& SoundManager::GetInstance() {
   return *Instance();
 }
 
-void SoundManager::DeleteInstance() { Instance().reset(); }
+void SoundManager::DeleteInstance() {
+  if (Instance()) Clock().CancelOwner(Instance().get());  // its timers point at it
+  Instance().reset();
+}
 
 SoundManager::SoundManager() { Load(); }
 
-SoundManager::~SoundManager() { Clock().CancelOwner(this); }
+// Nothing here may reach the scene manager: at process exit it can be gone already.
+SoundManager::~SoundManager() = default;
 
 const char* SoundManager::GetSEName(SE type) {
   const int i = static_cast<int>(type);
