@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "game/data/TableReader.h"
 
 // Base of the table lookups: a process-wide object created on the first GetInstance() call that loads
@@ -81,8 +82,6 @@ class TableLookup {
   }
   static std::string ResolvedName();
 };
-
-#include "engine/Resources.h"
 
 template <class Self, class Rec>
 std::string TableLookup<Self, Rec>::ResolvedName() {
