@@ -177,7 +177,7 @@ TEST_F(SoundManagerTest, AMissingClipIsLoggedOnceAndSilent) {
   EXPECT_FALSE(Sound().IsBGMPlaying());
 }
 
-TEST_F(SoundManagerTest, SoundChangerFadesThenStartsItsMusic) {
+TEST_F(SoundManagerTest, SoundChangerStartsItsMusicWhenTheSceneStarts) {
   Sound().PlayBGM(BGM::Title, false, true);
   build = [](engine::Node& c) {
     c.AddBehaviour<SoundChanger>(nlohmann::json{{"bgm", "Town_Night"}, {"loop", false}});
