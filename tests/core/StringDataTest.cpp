@@ -4,10 +4,15 @@
 
 #include "LogCapture.h"
 #include "TempDir.h"
+#include "engine/BehaviourRegistry.h"
 #include "engine/Label.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Node.h"
 #include "engine/Resources.h"
 #include "game/core/PrefsStore.h"
+#include "game/GameSetup.h"
 #include "game/core/StringData.h"
+#include "game/core/StringLoad.h"
 
 namespace {
 
@@ -63,6 +68,27 @@ TEST_F(StringDataTest, UnknownNamesAndIdsAreLoggedAndAnsweredSafely) {
   engine::Label label;
   StringData::SetText(&label, Str::SC_STORY03);
   EXPECT_EQ(label.text, "三");
+}
+
+TEST_F(StringDataTest, LayoutLabelsAndStringLoadFollowTheLanguage) {
+  GameSetup::Install();  // installs the layout text resolver
+  EXPECT_EQ(engine::LayoutLoader::ResolveText("SC_STORY03"), "三");
+  EXPECT_FALSE(engine::LayoutLoader::ResolveText("NO_SUCH_TEXT").has_value());
+
+  StringData::SetLanguage(StringData::Lang::English);
+  EXPECT_EQ(engine::LayoutLoader::ResolveText("SC_STORY03"), "three");
+  engine::Node node("Caption");
+  node.AddLabel().text = "before";
+  // As a layout's {"type": "StringLoad", "stringIdName": ...} creates it.
+  auto* load = dynamic_cast<StringLoad*>(node.AddBehaviour(engine::BehaviourRegistry::Get().Create(
+      "StringLoad", node, nlohmann::json{{"type", "StringLoad"}, {"stringIdName", "SC_STORY03"}})));
+  ASSERT_NE(load, nullptr);
+  StringLoad::isUpdateOnStart = false;
+  load->Start();
+  EXPECT_EQ(node.label->text, "before");
+  StringLoad::isUpdateOnStart = true;
+  load->Start();
+  EXPECT_EQ(node.label->text, "three");
 }
 
 TEST_F(StringDataTest, MissingTableShowsIdNames) {
