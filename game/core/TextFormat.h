@@ -1,5 +1,5 @@
 #pragma once
-#include <cstdint>
+#include <concepts>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,8 +20,10 @@ class TextFormat {
   static std::string ToText(std::string_view value) { return std::string(value); }
   static std::string ToText(const std::string& value) { return value; }
   static std::string ToText(const char* value) { return value ? std::string(value) : std::string(); }
-  static std::string ToText(int value) { return std::to_string(value); }
-  static std::string ToText(std::int64_t value) { return std::to_string(value); }
+  template <std::integral T>
+  static std::string ToText(T value) {
+    return std::to_string(value);
+  }
   // Shortest decimal form with "." whatever the locale: 1.0 gives "1", 0.5 gives "0.5".
   static std::string ToText(double value);
   static std::string ToText(float value) { return ToText(static_cast<double>(value)); }

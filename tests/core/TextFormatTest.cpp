@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ TEST(TextFormat, NumbersUseThePointAndShortestForm) {
   EXPECT_EQ(TextFormat::ToText(1.0), "1");
   EXPECT_EQ(TextFormat::ToText(0.5f), "0.5");
   EXPECT_EQ(TextFormat::ToText(-3), "-3");
+  EXPECT_EQ(TextFormat::ToText(std::size_t{7}), "7");
+  EXPECT_EQ(TextFormat::ToText(std::int64_t{9999999999}), "9999999999");
 }
 
 }  // namespace
