@@ -91,6 +91,13 @@ void BM_FlushAgainstPlain(benchmark::State& state) {
   state.counters["ratio"] = std::chrono::duration<double>(flush).count() / std::chrono::duration<double>(plain).count();
 }
 
+// The text alone, without any file.
+void BM_Serialize(benchmark::State& state) {
+  FillStore(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(PrefsStore::Serialize());
+}
+
+BENCHMARK(BM_Serialize)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrefsFlush)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainWriteSync)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlushAgainstPlain)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -27,40 +27,26 @@ constexpr std::string_view kKeyValueSeparator = " : ";
 constexpr std::string_view kBackupSuffix = "_bkup";
 constexpr std::string_view kDamagedSuffix = ".damaged";
 
-bool IsPlain(std::string_view text) {
-  for (char c : text) {
-    if (c == '\\' || c == ';' || c == ':') return false;
-  }
-  return true;
-}
-
-// A value and whether its key and text need escaping, worked out when they change rather than at
-// every flush.
+// A value with its entry as the file writes it ("key : value : tag"), made when the value changes, so a
+// flush only joins the entries.
 struct Entry {
   PrefsStore::Value value;
-  bool keyPlain = true;
-  bool valuePlain = true;
+  std::string text;
 
-  void Set(PrefsStore::Value v) {
-    value = std::move(v);
-    const auto* text = std::get_if<std::string>(&value);
-    valuePlain = text == nullptr || IsPlain(*text);
-  }
+  void Set(std::string_view key, PrefsStore::Value v);
 };
 
 using Table = std::map<std::string, Entry, std::less<>>;
 
-// Puts the value under the key (replacing or adding); answers whether the key was new.
+// Puts the value under the key (replacing, unless told not to, or adding); answers whether the key was new.
 bool Put(Table& table, std::string_view key, PrefsStore::Value value, bool replace = true) {
   auto it = table.find(key);
   if (it != table.end()) {
-    if (replace) it->second.Set(std::move(value));
+    if (replace) it->second.Set(key, std::move(value));
     return false;
   }
-  Entry entry;
-  entry.keyPlain = IsPlain(key);
-  entry.Set(std::move(value));
-  table.emplace(std::string(key), std::move(entry));
+  it = table.emplace(std::string(key), Entry{}).first;
+  it->second.Set(key, std::move(value));
   return true;
 }
 
@@ -243,26 +229,27 @@ bool Deserialize(std::string_view input, Table& table) {
   return dropped;
 }
 
+void Entry::Set(std::string_view key, PrefsStore::Value v) {
+  value = std::move(v);
+  text.clear();
+  AppendEscaped(text, key);
+  text += kKeyValueSeparator;
+  if (const auto* str = std::get_if<std::string>(&value)) {
+    AppendEscaped(text, *str);
+  } else {
+    AppendTextForm(text, value);  // numbers and booleans never hold ";", ":" or "\\"
+  }
+  text += kKeyValueSeparator;
+  text += PrefsStore::TypeTag(value);
+}
+
 void SerializeInto(const Table& table, std::string& out) {
   out.clear();
   bool first = true;
   for (const auto& [key, entry] : table) {
     if (!first) out += kParametersSeparator;
     first = false;
-    if (entry.keyPlain) {
-      out += key;
-    } else {
-      AppendEscaped(out, key);
-    }
-    out += kKeyValueSeparator;
-    const auto* text = std::get_if<std::string>(&entry.value);
-    if (text != nullptr && !entry.valuePlain) {
-      AppendEscaped(out, *text);
-    } else {
-      AppendTextForm(out, entry.value);  // numbers and booleans never hold ";", ":" or "\"
-    }
-    out += kKeyValueSeparator;
-    out += PrefsStore::TypeTag(entry.value);
+    out += entry.text;
   }
 }
 
