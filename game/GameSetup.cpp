@@ -70,7 +70,9 @@ void GameSetup::AddRunnerCommands(engine::HeadlessRunner& runner) {
   PresentationSetup::AddRunnerCommands(runner);
   // value KEY: the stored value of KEY in its text form; nothing when the key is absent.
   runner.RegisterCommand("value", [](engine::HeadlessRunner& r, const std::string& key) {
-    if (key.empty()) return engine::HeadlessRunner::Result{engine::HeadlessRunner::kScriptError, "value: needs a key", false};
+    if (key.empty()) {
+      return engine::HeadlessRunner::Result{engine::HeadlessRunner::kScriptError, "value: needs a key", false};
+    }
     if (const auto text = PrefsStore::GetString(key)) r.Out() << *text << "\n";
     return engine::HeadlessRunner::Result{};
   });

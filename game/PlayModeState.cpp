@@ -19,7 +19,9 @@ void Reload() {
 
 void PlayModeState::ReloadAll() {
   // In this order: the characters' friendships, unlocks and talks (CharacterData), the player, items,
-  // equipment, quests, materials, the dungeon catalogue. Each subsystem adds its Reload here.
+  // equipment, quests, materials, the dungeon catalogue. Each subsystem adds its Reload here. The player's
+  // maximum HP counts the equipment: when the equipment manager joins, load it before PlayerData (or have
+  // the player clamp its HP after every reload), or a new character's full HP follows the old mode's gear.
   Reload<PlayerData>();
 }
 

@@ -252,12 +252,24 @@ int LoadParam(const char* key, int id, bool isInitParam, int CharacterData::Para
 
 }  // namespace
 
-int PlayerData::LoadCharacterVit(int id, bool isInitParam) { return LoadParam(kVit, id, isInitParam, &CharacterParam::VIT); }
-int PlayerData::LoadCharacterStr(int id, bool isInitParam) { return LoadParam(kStr, id, isInitParam, &CharacterParam::STR); }
-int PlayerData::LoadCharacterInt(int id, bool isInitParam) { return LoadParam(kInt, id, isInitParam, &CharacterParam::INT); }
-int PlayerData::LoadCharacterAgi(int id, bool isInitParam) { return LoadParam(kAgi, id, isInitParam, &CharacterParam::AGI); }
-int PlayerData::LoadCharacterDex(int id, bool isInitParam) { return LoadParam(kDex, id, isInitParam, &CharacterParam::DEX); }
-int PlayerData::LoadCharacterMen(int id, bool isInitParam) { return LoadParam(kMen, id, isInitParam, &CharacterParam::MEN); }
+int PlayerData::LoadCharacterVit(int id, bool isInitParam) {
+  return LoadParam(kVit, id, isInitParam, &CharacterParam::VIT);
+}
+int PlayerData::LoadCharacterStr(int id, bool isInitParam) {
+  return LoadParam(kStr, id, isInitParam, &CharacterParam::STR);
+}
+int PlayerData::LoadCharacterInt(int id, bool isInitParam) {
+  return LoadParam(kInt, id, isInitParam, &CharacterParam::INT);
+}
+int PlayerData::LoadCharacterAgi(int id, bool isInitParam) {
+  return LoadParam(kAgi, id, isInitParam, &CharacterParam::AGI);
+}
+int PlayerData::LoadCharacterDex(int id, bool isInitParam) {
+  return LoadParam(kDex, id, isInitParam, &CharacterParam::DEX);
+}
+int PlayerData::LoadCharacterMen(int id, bool isInitParam) {
+  return LoadParam(kMen, id, isInitParam, &CharacterParam::MEN);
+}
 
 // ---- character --------------------------------------------------------------------------------------
 
@@ -467,7 +479,8 @@ void PlayerData::ResetAllCharacterFlag() { PrefsStore::RemoveFindKeyPrefix(GetKe
 // ---- clock and fatigue ------------------------------------------------------------------------------
 
 void PlayerData::AddTimeMinutes(int minutes) {
-  const std::int64_t next = static_cast<std::int64_t>(elapsedSecond) + static_cast<std::int64_t>(minutes) * SECOND_OF_MINUTE;
+  const std::int64_t next =
+      static_cast<std::int64_t>(elapsedSecond) + static_cast<std::int64_t>(minutes) * SECOND_OF_MINUTE;
   elapsedSecond = ClampInt(next, 0, std::numeric_limits<int>::max());
 }
 

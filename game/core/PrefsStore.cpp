@@ -185,7 +185,8 @@ std::vector<std::string_view> Split(std::string_view text, std::string_view sepa
   std::size_t start = 0;
   for (;;) {
     const std::size_t at = text.find(separator, start);
-    const std::string_view piece = text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+    const std::string_view piece =
+        text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
     if (keepEmpty || !piece.empty()) pieces.push_back(piece);
     if (at == std::string_view::npos) break;
     start = at + separator.size();
