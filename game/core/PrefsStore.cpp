@@ -58,7 +58,8 @@ struct State {
   fs::path secureFileName;
   fs::path tempFileName;
   fs::path workingFlushFileName;
-  std::optional<PrefsCipher::Key> bytes;
+  std::optional<PrefsCipher::Key> bytes;  // made on first need: only the enciphered form uses it
+  bool bytesMade = false;
   bool wasEncrypted = false;
   bool securityModeEnabled = false;
 };
@@ -360,13 +361,21 @@ void RestoreBackup(const fs::path& target) {
   }
 }
 
+// The cipher key, built the first time it is needed (asking for the device identifier may create it).
+bool CipherKey(State& s) {
+  if (!s.bytesMade) {
+    s.bytes = PrefsCipher::MakeKey(engine::Platform::DeviceId());
+    s.bytesMade = true;
+  }
+  return s.bytes.has_value();
+}
+
 void Open(State& s) {
   const fs::path dir = engine::Platform::DataDir();
   s.fileName = dir / "PlayerPrefs.txt";
   s.secureFileName = dir / "AdvancedPlayerPrefs.txt";
   s.tempFileName = dir / "TempPlayerPrefs.txt";
   s.workingFlushFileName = dir / "Writing.dat";
-  s.bytes = PrefsCipher::MakeKey(engine::Platform::DeviceId());
 
   if (Exists(s.tempFileName) && Exists(s.workingFlushFileName)) {
     engine::Log::Info("Temp Flush File Exist");
@@ -381,7 +390,7 @@ void Open(State& s) {
   if (Exists(s.secureFileName)) {
     auto cipherText = ReadAll(s.secureFileName);
     std::optional<std::string> plain;
-    if (cipherText && s.bytes) plain = PrefsCipher::Decrypt(*cipherText, *s.bytes);
+    if (cipherText && CipherKey(s)) plain = PrefsCipher::Decrypt(*cipherText, *s.bytes);
     if (plain) {
       s.wasEncrypted = true;
       input = std::move(*plain);
@@ -425,7 +434,7 @@ bool FlushLocked(State& s, bool isOnPause) {
   std::string enciphered;
   std::string_view text = s.serializedOutput;
   if (s.securityModeEnabled) {
-    if (!s.bytes) {
+    if (!CipherKey(s)) {
       engine::Log::Error("PlayerPrefs : exception on flushing: no cipher key");
       return false;
     }

@@ -437,6 +437,8 @@ TEST_F(PrefsStoreTest, KilledWhileFlushingAlwaysRestartsWithACompleteState) {
   int lastEnded = 0;
   int advanced = 0;  // rounds in which the child got at least one flush through
   int lastStart = 0;
+  // Kill within this many microseconds; widened while the child makes no progress (a loaded machine).
+  int maxDelay = 12000;
   for (int round = 0; round < 200; ++round) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -448,7 +450,7 @@ TEST_F(PrefsStoreTest, KilledWhileFlushingAlwaysRestartsWithACompleteState) {
       RunFlushingChild(dir.path(), fds[1]);
     }
     close(fds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 12000)(random)));
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, maxDelay)(random)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -472,7 +474,12 @@ TEST_F(PrefsStoreTest, KilledWhileFlushingAlwaysRestartsWithACompleteState) {
     for (int k = 0; k < kCrashKeys; ++k) ASSERT_EQ(PrefsStore::GetInt("k" + std::to_string(k)), counter);
     ASSERT_EQ(PrefsStore::GetString("text"), "v;" + std::to_string(counter) + ": \\ ; end");
     ASSERT_EQ(PrefsStore::GetFloat("f"), static_cast<float>(counter) / 7.0f);
-    if (counter > lastStart) ++advanced;
+    if (counter > lastStart) {
+      ++advanced;
+      maxDelay = std::max(12000, maxDelay * 4 / 5);
+    } else {
+      maxDelay = std::min(200000, maxDelay * 3 / 2);
+    }
     lastStart = counter;
     // What the next child starts from is what this start saw.
     lastBegun = lastEnded = counter;
