@@ -56,6 +56,9 @@ void GameSetup::Install() {
   auto& scenes = engine::SceneManager::Get();
   // Start-up runs once, before the first scene (the title) is built.
   StartUp::SetSoundPlayerStarter([] { SoundManager::GetInstance(); });
+  TitleManager::Presentation().playClickSound = [] {
+    SoundManager::GetInstance().PlaySE(SoundManager::SE::TitleMenuClick);
+  };
   PlayModeState::Install();
   scenes.Register("Title", [](engine::Scene& scene) {
     StartUp::RuntimeInit();
