@@ -7,6 +7,7 @@
 #include "engine/BehaviourRegistry.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
 
 namespace engine {
 namespace {
@@ -314,6 +315,15 @@ Node* LayoutLoader::Instantiate(std::string_view resourcePath, Node& parent) {
   auto node = Load(resourcePath);
   if (!node) return nullptr;
   return &parent.AddChild(std::move(node));
+}
+
+void LayoutLoader::BuildScene(Scene& scene, std::string_view resourcePath) {
+  if (Instantiate(resourcePath, scene.Root()) != nullptr) return;
+  Node& canvas = scene.Root().CreateChild("Canvas");
+  canvas.rect = RectTransform::Stretch();
+  Node& notice = canvas.CreateChild("LayoutError");
+  notice.rect = RectTransform::Stretch();
+  notice.AddLabel().text = "Layout error: " + std::string(resourcePath);
 }
 
 std::unique_ptr<Node> LayoutLoader::Build(const nlohmann::json& json, std::string_view source) {

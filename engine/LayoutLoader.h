@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Scene;
+
 // Builds node trees from layout files: the resource path "Prefabs/Dialog/DialogOk" is the file
 // Layouts/Prefabs/Dialog/DialogOk.json under the asset root. The format is described in
 // assets/Layouts/README.md. Errors are logged with the file (and line for syntax errors); an unknown field
@@ -25,6 +27,8 @@ class LayoutLoader {
   static std::unique_ptr<Node> Load(std::string_view resourcePath);
   // Loads and attaches under `parent`; null when the layout cannot be built.
   static Node* Instantiate(std::string_view resourcePath, Node& parent);
+  // Fills a scene from its layout; a layout that cannot be built leaves a visible notice naming it.
+  static void BuildScene(Scene& scene, std::string_view resourcePath);
   // Builds from already parsed JSON; `source` names the origin in error logs.
   static std::unique_ptr<Node> Build(const nlohmann::json& json, std::string_view source);
 };

@@ -18,21 +18,8 @@
 #include "game/core/TownPlaceholder.h"
 #include "game/data/TableCheck.h"
 #include "game/presentation/PresentationSetup.h"
+#include "game/presentation/SceneFadeManager.h"
 #include "game/presentation/SoundManager.h"
-
-namespace {
-
-// A scene built from its layout file; a layout that cannot be built leaves a visible notice.
-void BuildFromLayout(engine::Scene& scene, const std::string& layout) {
-  if (engine::LayoutLoader::Instantiate(layout, scene.Root()) != nullptr) return;
-  engine::Node& canvas = scene.Root().CreateChild("Canvas");
-  canvas.rect = engine::RectTransform::Stretch();
-  engine::Node& notice = canvas.CreateChild("LayoutError");
-  notice.rect = engine::RectTransform::Stretch();
-  notice.AddLabel().text = "Layout error: " + layout;
-}
-
-}  // namespace
 
 void GameSetup::Install() {
   auto& behaviours = engine::BehaviourRegistry::Get();
@@ -56,6 +43,13 @@ void GameSetup::Install() {
   auto& scenes = engine::SceneManager::Get();
   // Start-up runs once, before the first scene (the title) is built.
   StartUp::SetSoundPlayerStarter([] { SoundManager::GetInstance(); });
+  TitleManager::Presentation().moveScene = [](const std::string& name) {
+    if (SceneFadeManager* fade = SceneFadeManager::GetInstance()) {
+      fade->MoveScene(name);
+    } else {
+      engine::SceneManager::Get().LoadScene(name);
+    }
+  };
   TitleManager::Presentation().playClickSound = [] {
     SoundManager::GetInstance().PlaySE(SoundManager::SE::TitleMenuClick);
   };
@@ -63,9 +57,9 @@ void GameSetup::Install() {
   scenes.Register("Title", [](engine::Scene& scene) {
     StartUp::RuntimeInit();
     TableCheck::LoadAll();  // every designer table, now: a missing or empty one is reported at start-up
-    BuildFromLayout(scene, "Scenes/Title");
+    engine::LayoutLoader::BuildScene(scene, "Scenes/Title");
   });
-  scenes.Register("Town", [](engine::Scene& scene) { BuildFromLayout(scene, "Scenes/Town"); });
+  scenes.Register("Town", [](engine::Scene& scene) { engine::LayoutLoader::BuildScene(scene, "Scenes/Town"); });
   PresentationSetup::Install();
 }
 

@@ -28,15 +28,6 @@ void WithParams(engine::BehaviourRegistry& registry, const char* type) {
   registry.Register(type, [](engine::Node&, const nlohmann::json& params) { return std::make_unique<T>(params); });
 }
 
-void BuildScene(engine::Scene& scene, const std::string& layout) {
-  if (engine::LayoutLoader::Instantiate(layout, scene.Root()) != nullptr) return;
-  engine::Node& canvas = scene.Root().CreateChild("Canvas");
-  canvas.rect = engine::RectTransform::Stretch();
-  engine::Node& notice = canvas.CreateChild("LayoutError");
-  notice.rect = engine::RectTransform::Stretch();
-  notice.AddLabel().text = "Layout error: " + layout;
-}
-
 }  // namespace
 
 void PresentationSetup::Install() {
@@ -56,13 +47,13 @@ void PresentationSetup::Install() {
     return std::make_unique<SpriteAnimation>(it != params.end() && it->is_string() ? it->get<std::string>() : "");
   });
 
-  engine::SceneManager::Get().Register("EndingScene", [](engine::Scene& scene) { BuildScene(scene, "Scenes/EndingScene"); });
+  engine::SceneManager::Get().Register("EndingScene", [](engine::Scene& scene) { engine::LayoutLoader::BuildScene(scene, "Scenes/EndingScene"); });
 }
 
 void PresentationSetup::AddRunnerCommands(engine::HeadlessRunner& runner) {
   engine::BehaviourRegistry::Get().Register<DialogTestScene>("DialogTestScene");
   engine::SceneManager::Get().Register(DialogTestScene::kSceneName,
-                                       [](engine::Scene& scene) { BuildScene(scene, "Scenes/DialogTest"); });
+                                       [](engine::Scene& scene) { engine::LayoutLoader::BuildScene(scene, "Scenes/DialogTest"); });
   // load-scene NAME: switch to a registered scene now (the runner's way into test scenes).
   runner.RegisterCommand("load-scene", [](engine::HeadlessRunner&, const std::string& args) {
     using Result = engine::HeadlessRunner::Result;
