@@ -91,14 +91,15 @@ std::string ScreenView::Render(const std::vector<Entry>& entries) {
     out.append(static_cast<std::size_t>(e.depth) * 2, ' ');
     switch (e.kind) {
       case Entry::Kind::Label:
-        out += e.node->Name() + ": \"" + e.text + "\"";
+        out.append(e.node->Name()).append(": \"").append(e.text).append("\"");
         break;
       case Entry::Kind::Button:
-        out += (e.number > 0 ? "[" + std::to_string(e.number) + "] " : std::string("[-] ")) + e.node->Name() +
-               " \"" + e.text + "\"";
+        if (e.number > 0) out.append("[").append(std::to_string(e.number)).append("] ");
+        else out.append("[-] ");
+        out.append(e.node->Name()).append(" \"").append(e.text).append("\"");
         break;
       case Entry::Kind::Picture:
-        out += e.node->Name() + " <" + e.text + ">";
+        out.append(e.node->Name()).append(" <").append(e.text).append(">");
         break;
     }
     out += '\n';
