@@ -121,11 +121,14 @@ void Sequencer::BeginFrame(double now, std::uint64_t frame) {
 
 void Sequencer::Step(double now, std::uint64_t frame) {
   BeginFrame(now, frame);
+  // Held for the whole pass: an Until predicate runs outside any sequence and may start or cancel some.
+  ++depth_;
   const std::size_t count = entries_.size();
   for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
     Entry* entry = entries_[i].get();
     int resumes = 0;
-    while (!entry->cancelled && !entry->task.Done() && Ready(*entry, now, frame)) {
+    // Ready may run an Until predicate, which may cancel this very sequence: check again after it.
+    while (!entry->cancelled && !entry->task.Done() && Ready(*entry, now, frame) && !entry->cancelled) {
       if (++resumes > kMaxResumesPerFrame) {
         Log::Error("Sequencer: a sequence resumed too often in one frame; holding it to the next frame");
         break;
@@ -136,6 +139,7 @@ void Sequencer::Step(double now, std::uint64_t frame) {
       Resume(*entry, h, frame);
     }
   }
+  --depth_;
   Sweep();
 }
 
