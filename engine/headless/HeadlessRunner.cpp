@@ -96,8 +96,13 @@ bool HeadlessRunner::Idle(double limitSeconds) {
 std::string HeadlessRunner::ScreenText() {
   Scene* scene = CurrentScene();
   if (scene == nullptr) return "";
-  lastScreen_ = ScreenView::Collect(*scene);
-  return ScreenView::Render(lastScreen_);
+  const auto entries = ScreenView::Collect(*scene);
+  lastScreen_.clear();
+  haveScreen_ = true;
+  for (const auto& e : entries) {
+    if (e.number > 0) lastScreen_.push_back({e.number, e.node->Path()});
+  }
+  return ScreenView::Render(entries);
 }
 
 Node* HeadlessRunner::FindTarget(const std::string& target, std::string& error) {
@@ -111,10 +116,14 @@ Node* HeadlessRunner::FindTarget(const std::string& target, std::string& error) 
     return nullptr;
   }
   if (target[0] == '#') {
-    if (lastScreen_.empty()) ScreenText();
+    if (!haveScreen_) ScreenText();
     const int n = std::atoi(target.c_str() + 1);
-    for (const auto& e : lastScreen_) {
-      if (e.number == n && n > 0 && ScreenView::IsVisible(*e.node)) return e.node;
+    for (const auto& numbered : lastScreen_) {
+      if (numbered.number != n || n <= 0) continue;
+      // The same button, found again on the screen as it is now.
+      for (const auto& e : ScreenView::Collect(*scene)) {
+        if (e.kind == ScreenView::Entry::Kind::Button && e.node->Path() == numbered.path) return e.node;
+      }
     }
     error = "no pressable button " + target + " on the screen";
     return nullptr;
@@ -227,6 +236,7 @@ HeadlessRunner::Result HeadlessRunner::Execute(const std::string& rawLine) {
   if (command == "wait") {
     double seconds = 0;
     if (!ParseNumber(args, seconds)) return Result{kScriptError, "wait: needs seconds", false};
+    if (seconds > kMaxWaitSeconds) return Result{kScriptError, "wait: at most 3600 seconds", false};
     AdvanceSeconds(seconds);
     return {};
   }
@@ -235,6 +245,7 @@ HeadlessRunner::Result HeadlessRunner::Execute(const std::string& rawLine) {
     if (!ParseNumber(args, frames) || frames != std::floor(frames)) {
       return Result{kScriptError, "frames: needs a whole number", false};
     }
+    if (frames > kMaxWaitSeconds / kFrameSeconds) return Result{kScriptError, "frames: at most 216000", false};
     Advance(static_cast<int>(frames));
     return {};
   }

@@ -21,6 +21,7 @@ class HeadlessRunner {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;
   static constexpr double kIdleLimitSeconds = 120.0;
+  static constexpr double kMaxWaitSeconds = 3600.0;  // one wait or frames command: an hour of game time
 
   enum Code { kOk = 0, kFailed = 1, kScriptError = 2 };
   struct Result {
@@ -60,7 +61,13 @@ class HeadlessRunner {
 
   std::ostream& out_;
   std::map<std::string, Command, std::less<>> commands_;
-  std::vector<ScreenView::Entry> lastScreen_;
+  // The numbered buttons of the last printed screen, by path: its nodes may be gone by the next command.
+  struct Numbered {
+    int number = 0;
+    std::string path;
+  };
+  std::vector<Numbered> lastScreen_;
+  bool haveScreen_ = false;
 };
 
 }  // namespace engine

@@ -88,6 +88,32 @@ TEST_F(RunnerTest, TapGoesThroughTheHitTestSoACoverBlocksIt) {
   EXPECT_EQ(runner.Execute("tap Hidden").code, HeadlessRunner::kScriptError);  // not on the screen
 }
 
+TEST_F(RunnerTest, NumberedTargetsOutliveTheNodesOfTheirScreen) {
+  runner.ScreenText();
+  // The scene is built anew: #1 is the same button found again, not the freed node of the old screen.
+  engine::SceneManager::Get().LoadScene("Test");
+  engine::SceneManager::Get().ApplyPendingLoad();
+  EXPECT_EQ(runner.Execute("tap #1").code, HeadlessRunner::kOk);
+  EXPECT_EQ(okPressed, 1);
+
+  runner.ScreenText();
+  engine::SceneManager::Get().Current()->Find("ButtonOk")->Destroy();
+  runner.Advance(1);
+  const auto gone = runner.Execute("tap #1");
+  EXPECT_EQ(gone.code, HeadlessRunner::kScriptError);
+  EXPECT_NE(gone.message.find("no pressable button #1"), std::string::npos) << gone.message;
+}
+
+TEST_F(RunnerTest, WaitAndFramesRefuseWhatTheyCannotCount) {
+  for (const char* line : {"wait 1e12", "wait 3601", "frames 1e12", "frames 216001", "wait -1", "frames 1.5"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(runner.Execute(line).code, HeadlessRunner::kScriptError);
+  }
+  const double before = engine::SceneManager::Get().Current()->Time();
+  EXPECT_EQ(runner.Execute("frames 3").code, HeadlessRunner::kOk);
+  EXPECT_NEAR(engine::SceneManager::Get().Current()->Time() - before, 3.0 / 60.0, 1e-9);
+}
+
 TEST_F(RunnerTest, IdleWaitsForOneShotSequencesAndInput) {
   counter->StartSequence(counter->Delay());
   const double before = engine::SceneManager::Get().Current()->Time();
