@@ -20,6 +20,7 @@ LayoutLoader::TextResolver& Resolver() {
 }
 
 constexpr int kMaxPrefabDepth = 16;
+constexpr float kMaxFontSize = 1000.0f;
 
 class Builder {
  public:
@@ -40,7 +41,10 @@ class Builder {
         node = LoadPrefab(it->get<std::string>(), depth + 1);
       }
     }
-    if (!node) node = std::make_unique<Node>(j.value("name", std::string("Node")));
+    if (!node) {
+      const auto name = j.find("name");  // a name of the wrong type is reported by ApplyFields
+      node = std::make_unique<Node>(name != j.end() && name->is_string() ? name->get<std::string>() : "Node");
+    }
     ApplyFields(*node, j, where, depth);
     return node;
   }
@@ -205,7 +209,9 @@ class Builder {
         if (auto text = LayoutLoader::ResolveText(label.textKey)) label.text = *text;
         else Error(at, "unknown text id " + label.textKey);
       } else if (key == "size") {
-        label.fontSize = std::max(1, static_cast<int>(Number(v, at, static_cast<float>(label.fontSize))));
+        const float size = Number(v, at, static_cast<float>(label.fontSize));
+        if (size >= 1.0f && size <= kMaxFontSize) label.fontSize = static_cast<int>(size);
+        else Error(at, "out of range (1 to 1000)");
       } else if (key == "color") {
         label.color = ColorOf(v, at, label.color);
       } else if (key == "align") {

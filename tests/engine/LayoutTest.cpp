@@ -61,6 +61,29 @@ TEST_F(LayoutTest, BadFilesAreLoggedWithTheirFileAndFallBack) {
   }
 }
 
+TEST(LayoutBuildTest, FieldsOfTheWrongTypeOrRangeAreLoggedNotFatal) {
+  const struct {
+    const char* json;
+    const char* logged;
+  } cases[] = {
+      {R"({"name": 5})", "root.name: must be a text"},
+      {R"({"name": "A", "children": [{"name": 7, "label": {"text": "x"}}]})", "root.children[0].name: must be a text"},
+      {R"({"name": ["A"], "prefab": "Test/Button"})", "root.name: must be a text"},
+      {R"({"name": "A", "label": {"text": "x", "size": 1e20}})", "root.label.size: out of range"},
+      {R"({"name": "A", "label": {"text": "x", "size": -1e20}})", "root.label.size: out of range"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    LogCapture log;
+    auto root = engine::LayoutLoader::Build(nlohmann::json::parse(c.json), "Layouts/Probe.json");
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(log.HasError(c.logged)) << (log.errors.empty() ? "no error logged" : log.errors.front());
+    if (root->label) {
+      EXPECT_GE(root->label->fontSize, 1);
+    }
+  }
+}
+
 TEST(ResourcesTest, RefusesPathsThatLeaveTheAssetRoot) {
   const struct {
     const char* path;
