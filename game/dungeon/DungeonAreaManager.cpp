@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -381,7 +382,8 @@ bool DungeonAreaManager::Load(int id) {
   }
   int highest = -1;
   for (const auto& area : listDungeonArea) highest = std::max(highest, area->Index);
-  currentIndex = highest + 1;
+  // The next free index; a stored index may be the largest int.
+  currentIndex = highest < std::numeric_limits<int>::max() ? highest + 1 : highest;
   LoadMarkerIndex();
   LoadMappingArea();
   LoadOldAreaIndex();

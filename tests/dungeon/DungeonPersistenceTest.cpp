@@ -192,6 +192,16 @@ TEST_F(DungeonPersistenceTest, DamagedStoredLayoutsAreRejectedAndRegenerated) {
   }
 }
 
+// Indices are free numbers in a saved layout; the largest int restores like any other.
+TEST_F(DungeonPersistenceTest, LayoutWithTheLargestIndexRestores) {
+  StoreLayout("0,0,2147483647,-1,-1,0,0,0,0,0,0|5,0,-1,-1,0,0,0,0,0,0,2147483647");
+  ASSERT_TRUE(Manager().Generate(id, true));
+  EXPECT_TRUE(Manager().IsRestoredLayout());
+  ASSERT_NE(Manager().GetArea(2147483647), nullptr);
+  EXPECT_EQ(Manager().GetArea(2147483647)->BackArea(), Manager().GetArea(0));
+  EXPECT_EQ(Manager().GetMeter(2147483647), 10);
+}
+
 TEST_F(DungeonPersistenceTest, UnknownDungeonReportsFailureAndLeavesNoDungeon) {
   Seed(1);
   ASSERT_TRUE(Manager().Generate(id, false));
