@@ -48,6 +48,10 @@ void SceneFadeManager::SetCover(float alpha, bool shown) {
   imageFade->SetActive(shown);
 }
 
+void SceneFadeManager::DrawCover(std::uint64_t fade, float alpha, bool shown) {
+  if (fade == coverFade_) SetCover(alpha, shown);
+}
+
 float SceneFadeManager::GetCoverAlpha() const {
   return imageFade != nullptr && imageFade->image ? imageFade->image->color.a : 0.0f;
 }
@@ -69,20 +73,21 @@ void SceneFadeManager::MoveScene(const std::string& sceneName) {
 engine::Task SceneFadeManager::FadeInSequence(float interval, Callback callback) {
   ++runningFades_;
   isSkip = false;
-  SetCover(1.0f, true);
+  const std::uint64_t fade = ++coverFade_;
+  DrawCover(fade, 1.0f, true);
   // A fade of no length jumps to its end.
   if (interval > 0.0f && intervalTick > 0.0f) {
     const int count = WholeSteps(interval, intervalTick) + 1;
     const float step = 1.0f / (interval / intervalTick);
     for (int k = 1; k <= count; ++k) {
-      SetCover(std::max(0.0f, 1.0f - step * static_cast<float>(k)), true);
+      DrawCover(fade, std::max(0.0f, 1.0f - step * static_cast<float>(k)), true);
       co_await engine::Wait{intervalTick};
       if (isSkip) break;
     }
   }
-  SetCover(0.0f, true);
+  DrawCover(fade, 0.0f, true);
   co_await engine::Wait{intervalTick};
-  SetCover(0.0f, false);
+  DrawCover(fade, 0.0f, false);
   --runningFades_;
   if (callback) callback();
 }
@@ -90,17 +95,18 @@ engine::Task SceneFadeManager::FadeInSequence(float interval, Callback callback)
 engine::Task SceneFadeManager::FadeOutSequence(float interval, Callback callback) {
   ++runningFades_;
   isSkip = false;
-  SetCover(0.0f, true);
+  const std::uint64_t fade = ++coverFade_;
+  DrawCover(fade, 0.0f, true);
   if (interval > 0.0f && intervalTick > 0.0f) {
     const int count = WholeSteps(interval, intervalTick);
     const float step = 1.0f / (interval / intervalTick);
     for (int k = 1; k <= count; ++k) {
-      SetCover(std::min(step * static_cast<float>(k), 1.0f), true);
+      DrawCover(fade, std::min(step * static_cast<float>(k), 1.0f), true);
       co_await engine::Wait{intervalTick};
       if (isSkip) break;
     }
   }
-  SetCover(1.0f, true);
+  DrawCover(fade, 1.0f, true);
   co_await engine::Wait{intervalTick};
   --runningFades_;
   if (callback) callback();

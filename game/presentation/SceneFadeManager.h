@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -13,7 +14,9 @@ class Node;
 
 // The scene's black cover (its child "ImageFade"), found by the object name "SceneFadeManager". A scene
 // starts covered and fades in. Fades step every intervalTick seconds; several may run at once, each with
-// its own callback, and all of them stop with the scene.
+// its own callback, and all of them stop with the scene. The newest fade alone draws the cover (a fade-out
+// asked for during the scene's opening fade-in takes over from there); older ones keep their time and
+// still call back.
 class SceneFadeManager : public engine::Behaviour {
  public:
   using Callback = std::function<void()>;
@@ -46,7 +49,9 @@ class SceneFadeManager : public engine::Behaviour {
   engine::Task FadeInSequence(float interval, Callback callback);
   engine::Task FadeOutSequence(float interval, Callback callback);
   void SetCover(float alpha, bool shown);
+  void DrawCover(std::uint64_t fade, float alpha, bool shown);  // only the newest fade draws
   void FindCover();
 
   int runningFades_ = 0;
+  std::uint64_t coverFade_ = 0;  // the fade that draws the cover
 };

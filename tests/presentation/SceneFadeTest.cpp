@@ -80,6 +80,33 @@ TEST_F(SceneFadeTest, FadeOutRisesInEqualStepsAndSkipJumpsToTheEnd) {
   EXPECT_FALSE(fader->IsCoverShown());
 }
 
+TEST_F(SceneFadeTest, AFadeOutDuringTheOpeningFadeInTakesTheCoverOver) {
+  // The scene's own fade-in runs until 1.05 s; a fade-out asked for at 0.25 s.
+  Step(0.25);
+  bool outDone = false;
+  fader->FadeOut(0.5f, [&] { outDone = true; });
+  float last = fader->GetCoverAlpha();
+  bool fell = false;
+  StepUntil([&] {
+    fell = fell || fader->GetCoverAlpha() < last || !fader->IsCoverShown();
+    last = fader->GetCoverAlpha();
+    return outDone;
+  });
+  EXPECT_FALSE(fell) << "the older fade-in no longer draws";
+  Step(1.0);  // past the end of the opening fade-in
+  EXPECT_TRUE(fader->IsCoverShown());
+  EXPECT_FLOAT_EQ(fader->GetCoverAlpha(), 1.0f);
+
+  // An older fade still calls back at its own end.
+  bool inDone = false;
+  fader->FadeIn(1.0f, [&] { inDone = true; });
+  fader->FadeOut(0.1f);
+  const double start = Now();
+  const double done = StepUntil([&] { return inDone; });
+  EXPECT_NEAR(done - start, 42 * 0.025, 2 * kFrame);
+  EXPECT_TRUE(fader->IsCoverShown()) << "the newer fade-out left the cover up";
+}
+
 TEST_F(SceneFadeTest, MoveSceneFadesOutThenLoads) {
   WaitStartFade();
   bool built = false;
