@@ -237,6 +237,12 @@ void CheckDungeons(ContentReport& report) {
     eventRows.Ref(i, "MonsterIdGod", event.MonsterIdGod, monsters, "monster");
     eventRows.Ref(i, "MonsterIdMimic", event.MonsterIdMimic, monsters, "monster");
     eventRows.Ref(i, "MonsterIdBoss", event.MonsterIdBoss, monsters, "monster");
+    // A boss that runs away ends its battle without a win, so the floor could never be cleared.
+    if (const auto* boss = event.MonsterIdBoss < 0 ? nullptr : monsters.FindItemData(event.MonsterIdBoss);
+        boss != nullptr && boss->ActRate01 > 0) {
+      eventRows.Add(i, "MonsterIdBoss: monster " + std::to_string(boss->MonsterID) + " runs away (ActRate01 " +
+                           std::to_string(boss->ActRate01) + "); a boss must have ActRate01 0");
+    }
     // 0 stands for the fallback monsters 1 and 2.
     if (event.MonsterIdChase1 != 0) eventRows.Ref(i, "MonsterIdChase1", event.MonsterIdChase1, monsters, "monster");
     if (event.MonsterIdChase2 != 0) eventRows.Ref(i, "MonsterIdChase2", event.MonsterIdChase2, monsters, "monster");
