@@ -32,8 +32,8 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
       if (!value(v)) return std::nullopt;
       char* end = nullptr;
       o.after = std::strtod(v.c_str(), &end);
-      if (end == v.c_str() || *end != '\0' || !std::isfinite(o.after) || o.after < 0) {
-        error = "--after needs seconds";
+      if (end == v.c_str() || *end != '\0' || !std::isfinite(o.after) || o.after < 0 || o.after > 3600) {
+        error = "--after needs seconds (0 to 3600)";
         return std::nullopt;
       }
     } else if (arg == "--seed") {
@@ -66,6 +66,6 @@ const char* Options::Usage() {
          "  --assets DIR               play on another asset folder\n"
          "  --seed N                   seed the random source\n"
          "  --font PATH                font for the window (else \"font = PATH\" in window.cfg of the\n"
-         "                             data folder, else IPAGothic)\n"
+         "                             data folder, else IPA P Gothic)\n"
          "  --version                  print the version\n";
 }

@@ -32,4 +32,13 @@ contains "stdin:2: script error: tap: no object named NoSuchButton"
 run 2 $'wait soon'
 contains "stdin:1: script error"
 
+# Counts the clock cannot step through are refused, not wrapped into a wait of nothing.
+run 2 $'wait 1e12'
+contains "stdin:1: script error: wait: at most 3600 seconds"
+run 2 $'frames 99999999999'
+contains "stdin:1: script error: frames: at most 216000"
+if "$binary" --screenshot "$data/x.png" --after 1e12 >/dev/null 2>&1; [ $? -ne 2 ]; then
+  echo "--after 1e12 was not refused"; fail=1
+fi
+
 exit $fail
