@@ -276,6 +276,58 @@ TEST_F(PrefsStoreTest, MissingSaveWithBackupReadsTheBackup) {
   EXPECT_FALSE(fs::exists(File("PlayerPrefs.txt_bkup")));
 }
 
+// The files a flush can leave behind when the process dies at each of its steps (normal flush: temporary
+// file, move the save to "_bkup", move the temporary file in, drop "_bkup"; pause flush: temporary file, then
+// the marker, completed by the next start in the same steps). A start reads the old or the new save, never
+// nothing, and the next save leaves the save file alone.
+TEST_F(PrefsStoreTest, StartAfterACrashAtEveryStepOfAFlush) {
+  const std::string oldSave = "n : 1 : System.Int32";
+  const std::string newSave = "n : 2 : System.Int32";
+  struct Case {
+    const char* name;
+    const char* save;    // contents of PlayerPrefs.txt, nullptr: absent
+    const char* backup;  // PlayerPrefs.txt_bkup
+    const char* temp;    // TempPlayerPrefs.txt
+    bool marker;         // Writing.dat
+    int expected;
+  };
+  const char* torn = "n : 2 : Syst";
+  const Case cases[] = {
+      {"temporary file half written", oldSave.c_str(), nullptr, torn, false, 1},
+      {"temporary file complete (also a pause flush before its marker)", oldSave.c_str(), nullptr, newSave.c_str(),
+       false, 1},
+      {"save moved to the backup", nullptr, oldSave.c_str(), newSave.c_str(), false, 1},
+      {"new save in, backup not yet dropped", newSave.c_str(), oldSave.c_str(), nullptr, false, 2},
+      {"pause flush: marker written", oldSave.c_str(), nullptr, newSave.c_str(), true, 2},
+      {"start completing a pause flush: save moved to the backup", nullptr, oldSave.c_str(), newSave.c_str(), true,
+       2},
+      {"start completing a pause flush: new save in", newSave.c_str(), oldSave.c_str(), nullptr, true, 2},
+      {"start completing a pause flush: backup dropped", newSave.c_str(), nullptr, nullptr, true, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir caseDir;
+    caseDir.UseAsDataDir();
+    const fs::path d = caseDir.path();
+    if (c.save != nullptr) WriteText(d / "PlayerPrefs.txt", c.save);
+    if (c.backup != nullptr) WriteText(d / "PlayerPrefs.txt_bkup", c.backup);
+    if (c.temp != nullptr) WriteText(d / "TempPlayerPrefs.txt", c.temp);
+    if (c.marker) WriteText(d / "Writing.dat", "");
+    PrefsStore::Reopen();
+    LogCapture log;
+    EXPECT_EQ(PrefsStore::GetInt("n"), c.expected);
+    PrefsStore::SetInt("m", 1);
+    ASSERT_TRUE(PrefsStore::Save());
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(d)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"PlayerPrefs.txt"});
+    PrefsStore::Reopen();
+    EXPECT_EQ(PrefsStore::GetInt("n"), c.expected);
+    EXPECT_EQ(PrefsStore::GetInt("m"), 1);
+  }
+  PrefsStore::Reopen();
+}
+
 // Writes fail for real: the file size limit cuts the temporary file short.
 TEST_F(PrefsStoreTest, ShortWriteLeavesTheOldSaveAndIsRetriedLater) {
   PrefsStore::SetString("text", "old");
