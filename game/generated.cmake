@@ -24,7 +24,8 @@ add_dependencies(morvantis_game morvantis_generated)
 if(BUILD_TESTING)
   set(STRGEN_FIXTURES ${CMAKE_SOURCE_DIR}/tests/fixtures/core/strgen)
   foreach(check "Duplicate;duplicate id name SC_STORY01" "Malformed;malformed id name \"BAD NAME\""
-                "NoDummy;the first row must be DUMMY_TEXT")
+                "NoDummy;the first row must be DUMMY_TEXT"
+                "Unterminated;Unterminated.csv:3: unterminated quoted field")
     list(GET check 0 fixture)
     list(GET check 1 expected)
     add_test(NAME strgen.refuses_${fixture}
