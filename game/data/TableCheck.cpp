@@ -292,6 +292,12 @@ void CheckLevels(ContentReport& report) {
   auto& levels = LevelData::GetInstance();
   auto rows = For(levels, report);
   rows.Unique<int>("Level", [](const auto& r) { return r.Level; });
+  for (std::size_t i = 0; i < rows.Rows().size(); ++i) {
+    const auto& row = rows.Rows()[i];
+    rows.Range(i, "Level", row.Level, 1, MaxLevel);
+    // Levelling up repeats while the experience covers the need, so a need of 0 skips the level at once.
+    if (row.Level < MaxLevel && row.Exp <= 0) rows.Add(i, "Exp: must be above 0 below level 99");
+  }
   for (int level = 1; level <= MaxLevel; ++level) {
     if (levels.GetData(level) == nullptr) report.Add(levels.FileName(), 0, "level " + std::to_string(level) + " is missing");
   }
