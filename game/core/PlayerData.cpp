@@ -1,6 +1,7 @@
 #include "game/core/PlayerData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -29,6 +30,13 @@ int Ranged(const char* name, int value, int lo, int hi) {
   engine::Log::Error(std::string("PlayerData.Load: ") + name + " = " + std::to_string(value) + " is out of range, " +
                      std::to_string(fixed) + " is used");
   return fixed;
+}
+
+// A boost read from the save that is not a number (or infinite) is 0, with an error log.
+float Finite(const char* name, float value) {
+  if (std::isfinite(value)) return value;
+  engine::Log::Error(std::string("PlayerData.Load: ") + name + " is not a finite number, 0 is used");
+  return 0.0f;
 }
 
 std::string_view Rest(std::string_view name, std::string_view prefix) { return name.substr(prefix.size()); }
@@ -149,10 +157,10 @@ void PlayerData::Load() {
   maxDamage = PrefsStore::GetInt(GetKey(kMaxDamage), 0);
   playerTurn = PrefsStore::GetInt(GetKey(kPlayerTurn), 0);
   clearCount = PrefsStore::GetInt(GetKey(kClearCount), 0);
-  skillUpPercentAtk = PrefsStore::GetFloat(GetKey(kBoostAtk), 0.0f);
-  skillUpPercentDef = PrefsStore::GetFloat(GetKey(kBoostDef), 0.0f);
-  skillUpPercentMagic = PrefsStore::GetFloat(GetKey(kBoostMagic), 0.0f);
-  skillUpPercentAvoid = PrefsStore::GetFloat(GetKey(kBoostAvoid), 0.0f);
+  skillUpPercentAtk = Finite("skillUpPercentAtk", PrefsStore::GetFloat(GetKey(kBoostAtk), 0.0f));
+  skillUpPercentDef = Finite("skillUpPercentDef", PrefsStore::GetFloat(GetKey(kBoostDef), 0.0f));
+  skillUpPercentMagic = Finite("skillUpPercentMagic", PrefsStore::GetFloat(GetKey(kBoostMagic), 0.0f));
+  skillUpPercentAvoid = Finite("skillUpPercentAvoid", PrefsStore::GetFloat(GetKey(kBoostAvoid), 0.0f));
   skillUpMaxHp = PrefsStore::GetInt(GetKey(kBoostMaxHp), 0);
   isInDungeon = PrefsStore::GetBool(GetKey(kInDungeon), false);
   dungeonId = PrefsStore::GetInt(GetKey(kDungeonId), -1);
@@ -721,7 +729,8 @@ void PlayerData::RestBoostParameter() {
 
 void PlayerData::SkillUpMagic(float percent) {
   skillUpPercentMagic += percent;
-  if (PlayerInt() + static_cast<std::int64_t>(skillUpPercentMagic) >= MaxBoostMag + 1) {
+  // In double: a float too large for an integer type cannot be cast to one.
+  if (PlayerInt() + std::trunc(static_cast<double>(skillUpPercentMagic)) >= MaxBoostMag + 1) {
     skillUpPercentMagic = static_cast<float>(std::max(0, MaxBoostMag - PlayerInt()));
   }
   ShowStatus();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "LogCapture.h"
 #include "PlayerFixture.h"
 
@@ -76,6 +78,8 @@ TEST_F(PlayerDataTest, LoadedValuesOutsideTheirRangesAreBroughtBackWithAnErrorLo
   PrefsStore::SetInt("Story.PlayerData.storagePageNum", 31);
   PrefsStore::SetInt("Story.PlayerData.CountStonePhase", 9);
   PrefsStore::SetInt("Story.PlayerData.playerLv.50", 120);
+  PrefsStore::SetFloat("Story.PlayerData.SkillUpPercentMagic", std::numeric_limits<float>::quiet_NaN());
+  PrefsStore::SetFloat("Story.PlayerData.SkillUpPercentAvoid", -std::numeric_limits<float>::infinity());
   LogCapture log;
   PlayerData& p = PlayerData::GetInstance();
   EXPECT_EQ(p.characterId, 50);
@@ -86,6 +90,9 @@ TEST_F(PlayerDataTest, LoadedValuesOutsideTheirRangesAreBroughtBackWithAnErrorLo
   EXPECT_EQ(p.CountStonePhase(), 5);
   EXPECT_EQ(p.playerLv, 99);
   EXPECT_TRUE(log.HasError("elapsedSecond = -5 is out of range"));
+  EXPECT_EQ(p.skillUpPercentMagic, 0.0f);
+  EXPECT_EQ(p.skillUpPercentAvoid, 0.0f);
+  EXPECT_TRUE(log.HasError("skillUpPercentMagic is not a finite number"));
 }
 
 TEST_F(PlayerDataTest, ChangeCharacterKeepsEachCharactersRecordAndResetsTheModesFlags) {
@@ -460,6 +467,9 @@ TEST_F(PlayerDataTest, BattleBoosts) {
   p.SkillUpMagic(500);
   EXPECT_EQ(p.skillUpPercentMagic, 500);
   p.SkillUpMagic(450);  // 99 + 950 would pass 999
+  EXPECT_EQ(p.skillUpPercentMagic, 900);
+  p.skillUpPercentMagic = 1e30f;  // far beyond any integer type
+  p.SkillUpMagic(0);
   EXPECT_EQ(p.skillUpPercentMagic, 900);
   EXPECT_GT(refreshes, 0);
 
