@@ -1,6 +1,7 @@
 #include "game/presentation/TextMessageManager.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -71,6 +72,21 @@ class Typist {
   std::size_t i_ = 0;
   bool inTag_ = false;
 };
+
+// Put on a label that a typing run writes into: it notes the label's removal (a window closed while its
+// text types), so the run stops writing there.
+class TypingLabel : public engine::Behaviour {
+ public:
+  void OnDestroy() override { *alive = false; }
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+std::shared_ptr<const bool> WatchLabel(engine::Node* label) {
+  if (label == nullptr || label->IsDestroyed()) return std::make_shared<const bool>(false);
+  auto* watch = label->GetBehaviour<TypingLabel>();
+  if (watch == nullptr) watch = label->AddBehaviour<TypingLabel>();
+  return watch->alive;
+}
 
 }  // namespace
 
@@ -165,6 +181,10 @@ engine::Task TextMessageManager::TypingRun(std::string msg, engine::Node* label,
   // A run is stale once a newer one has started: it stops at its next step, runs its callback and leaves
   // the tap catcher to the newer run.
   auto stale = [this, run] { return isForceEnd || run != currentRun_; };
+  const std::shared_ptr<const bool> labelAlive = WatchLabel(label);
+  auto show = [&](const std::string& text) {
+    if (*labelAlive) SetLabelText(label, text);
+  };
   SetEnableLock(true);
   const Pace pace = GetPace(StringData::IsLangJp(), SettingData::GetTextSpeed());
 
@@ -172,16 +192,16 @@ engine::Task TextMessageManager::TypingRun(std::string msg, engine::Node* label,
   co_await engine::Wait{pace.interval * 3.0f};
   isForceEnd = false;
   isStopStartTextEffect = true;
-  SetLabelText(label, "");
+  show("");
   co_await engine::Wait{0.05};
   isStopStartTextEffect = false;
 
   Typist typist(msg);
   int count = 0;
   bool completed = false;
-  while (!typist.Done() && !stale()) {
+  while (!typist.Done() && !stale() && *labelAlive) {
     typist.Step();
-    SetLabelText(label, typist.Visible());
+    show(typist.Visible());
     if (++count >= pace.chars) {
       count = 0;
       co_await engine::Wait{pace.interval};
@@ -192,7 +212,7 @@ engine::Task TextMessageManager::TypingRun(std::string msg, engine::Node* label,
       }
     }
   }
-  if (completed) SetLabelText(label, msg);
+  if (completed) show(msg);
   --typing_;
   if (!stale()) SetEnableLock(false);
   if (callback) callback();

@@ -190,6 +190,24 @@ TEST_F(TextMessageTest, AnOldRunWakingLateDoesNotTakeTheLabelBack) {
   EXPECT_FALSE(lock->IsActiveSelf());
 }
 
+TEST_F(TextMessageTest, AWindowClosedWhileItsTextTypesEndsTheRun) {
+  // A window's own label (as the item window uses): removed mid-text, the run writes no more, frees the
+  // tap catcher and calls back once.
+  engine::Node& window = canvas->CreateChild("Window");
+  engine::Node& text = window.CreateChild("TextWindow");
+  text.AddLabel();
+  int callbacks = 0;
+  manager->SetMessageWithEffect("A message long enough to be typing still.", &text, [&] { ++callbacks; });
+  Step(0.2);
+  ASSERT_FALSE(text.label->text.empty());
+  window.Destroy();
+  Step(1.0);
+  EXPECT_EQ(canvas->Find("Window"), nullptr);
+  EXPECT_EQ(callbacks, 1);
+  EXPECT_FALSE(lock->IsActiveSelf());
+  EXPECT_EQ(Shown(), "") << "the default label is untouched";
+}
+
 TEST_F(TextMessageTest, TypingStopsWithItsScene) {
   int callbacks = 0;
   manager->SetMessageWithEffect("Going away.", nullptr, [&] { ++callbacks; });
