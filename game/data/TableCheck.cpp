@@ -31,6 +31,7 @@ namespace {
 constexpr int MinAreaMinusSpread = 15;
 constexpr int MinDeadEndMinusSpread = 2;
 constexpr int MaxLevel = 99;
+constexpr int MaxFloors = 999;
 
 template <class Fn>
 void ForEachLookup(Fn fn) {
@@ -186,6 +187,10 @@ void CheckDungeons(ContentReport& report) {
   for (std::size_t i = 0; i < dungeonRows.Rows().size(); ++i) {
     const auto& dungeon = dungeonRows.Rows()[i];
     if (dungeon.MaxFloor < 1) dungeonRows.Add(i, "MaxFloor: a dungeon needs at least one floor");
+    if (dungeon.MaxFloor > MaxFloors) {
+      dungeonRows.Range(i, "MaxFloor", dungeon.MaxFloor, 1, MaxFloors);
+      continue;  // a slip of the keyboard, not thousands of missing floors
+    }
     for (int floor = 1; floor <= dungeon.MaxFloor; ++floor) {
       const std::string where = "dungeon " + std::to_string(dungeon.Id) + " floor " + std::to_string(floor);
       if (areas.FindData(dungeon.Id, floor - 1) == nullptr) {

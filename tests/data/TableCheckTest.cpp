@@ -80,6 +80,7 @@ TEST_F(TableCheckTest, ReferencesRangesAndPercentagesOfACopiedSet) {
   edit("DungeonAreaTable", "1,1,Cellar,18,4,2", "1,1,Cellar,12,4,2");
   edit("CardLevelData", "20,90,10,0", "20,90,20,0");
   edit("LevelData", "\n2,76,", "\n2,,");
+  edit("DungeonData", ",3,湿った", ",2147483647,湿った");
   edit("MonsterData", "Mon_CellarWarden,地下蔵の番人,3,4,140,12,8,6,5,0,", "Mon_CellarWarden,地下蔵の番人,3,4,140,12,8,6,5,30,");
   const auto problems = CheckRoot(copy.path().string());
   const std::vector<std::string> parts = {
@@ -90,6 +91,7 @@ TEST_F(TableCheckTest, ReferencesRangesAndPercentagesOfACopiedSet) {
       "DungeonAreaTable.csv:2: MaxArea - PlusMinus must be at least 15",
       "CardLevelData.csv:2: LV1Percent + LV2Percent + LV3Percent is 110, not 100",
       "LevelData.csv:3: Exp: must be above 0 below level 99",
+      "DungeonData.csv:2: MaxFloor: 2147483647 is outside 1..999",
       "DungeonEvent.csv:4: MonsterIdBoss: monster 5 runs away (ActRate01 30); a boss must have ActRate01 0",
   };
   for (const auto& part : parts) {
