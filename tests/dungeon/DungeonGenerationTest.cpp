@@ -91,6 +91,44 @@ TEST_F(DungeonTest, ScriptedDrawsReproduceAFloorExactly) {
   EXPECT_TRUE(CheckDungeon(manager, 5, 1).empty());
 }
 
+// Two floors by scripted draws: the stairs with their boss take the first side dead end without a draw, a
+// forced first spring still draws its kind, a later spring draws its harmful type, and the stairs lead to
+// the next floor's start.
+TEST_F(DungeonTest, ScriptedDrawsReproduceStairsSpringsAndTheNextFloor) {
+  auto scripted = std::make_unique<engine::ScriptedRandom>();
+  engine::ScriptedRandom& random = *scripted;
+  for (int value : {0, 0,        // floor 1: area count 10, dead ends 3
+                    1, 0,        // main route: 10 / 3 + 0 = 3
+                    1, -1, 0,    // side routes of 3, 1 and the rest (3)
+                    0, 80,       // route 1 on corridor 1 as its right way
+                    1, 10,       // route 2 on corridor 4 as its left way
+                    0, 90,       // route 3 on corridor 3 as its right way
+                    2,           // dead end 6: drawn plain, made the first (healing) spring
+                    0, 0,        // dead end 9: a spring, of the one harmful type
+                    0, 0,        // floor 2: area count 8, one dead end
+                    0, 0}) {     // main route drawn, then the whole floor
+    random.PushInt(value);
+  }
+  engine::Random::Install(std::move(scripted));
+  auto& manager = Manager();
+  manager.GenerateLayout(2, 2, [](int floor) {
+    return floor == 0 ? Setting{10, 3, 0, true, 50, 3} : Setting{8, 1, 0, false, 0, 5};
+  });
+  EXPECT_EQ(random.PendingInts(), 0u);
+  const std::vector<std::string> expected = {
+      "0,0,1,-1,-1,0,0,0,0,0,0",   "3,0,2,3,0,0,0,0,0,0,1",     "5,0,-1,-1,1,0,0,0,0,0,2",
+      "3,0,4,7,1,0,0,0,0,0,3",     "3,0,6,5,3,0,0,0,0,0,4",     "1,2,10,-1,4,0,0,0,0,0,5",
+      "4,0,-1,-1,4,0,0,0,0,0,6",   "2,0,8,-1,3,0,0,0,0,0,7",    "2,0,9,-1,7,0,0,0,0,0,8",
+      "4,0,-1,-1,8,0,1,0,0,0,9",   "0,0,11,-1,5,0,0,0,0,1,10",  "2,0,12,-1,10,0,0,0,0,1,11",
+      "2,0,13,-1,11,0,0,0,0,1,12", "2,0,14,-1,12,0,0,0,0,1,13", "2,0,15,-1,13,0,0,0,0,1,14",
+      "2,0,16,-1,14,0,0,0,0,1,15", "2,0,17,-1,15,0,0,0,0,1,16", "6,0,18,-1,16,0,0,0,0,1,17",
+      "7,2,-1,-1,17,0,0,0,0,1,18",
+  };
+  EXPECT_EQ(Records(manager), expected);
+  EXPECT_EQ(manager.GetMeter(9), 50);
+  EXPECT_EQ(manager.GetMeter(10), 0);
+}
+
 // Settings inside and outside the checked ranges: the edge cases of the generator, and floors that stay
 // connected (with stairs) even where the settings would leave none.
 TEST_F(DungeonTest, FloorSettingsMatrixKeepsFloorsConnected) {
