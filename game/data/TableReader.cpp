@@ -206,6 +206,11 @@ bool TableReader::Open(std::string_view resourcePath, const std::vector<std::str
   return true;
 }
 
+bool TableReader::IsEmptyRow(const engine::CsvRecord& record) {
+  return std::all_of(record.fields.begin(), record.fields.end(),
+                     [](const std::string& field) { return TableValue::Trim(field).empty(); });
+}
+
 bool TableReader::CheckWidth(const Header& header, const engine::CsvRecord& record,
                              std::vector<TableProblem>& problems) {
   const std::size_t width = header.records.front().fields.size();

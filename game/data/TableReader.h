@@ -99,7 +99,7 @@ TableColumn<Rec> ColIntListText(std::string name, std::string Rec::*member,
 
 // Reads the designer table at a resource path ("Data/CardData" -> Data/CardData.csv under the asset
 // roots). The first record is the header of field names, in any order; unknown header names are ignored
-// (note columns). Each later record is one row. A row with a cell that does not read is left out and
+// (note columns). Each later record is one row; a row of blank cells only is skipped. A row with a cell that does not read is left out and
 // reported as "file:line: column: reason"; the good rows are kept in order.
 class TableReader {
  public:
@@ -126,6 +126,7 @@ class TableReader {
     if (!Open(resourcePath, names, required, header, problems)) return false;
     for (std::size_t r = 1; r < header.records.size(); ++r) {
       const engine::CsvRecord& record = header.records[r];
+      if (IsEmptyRow(record)) continue;
       if (!CheckWidth(header, record, problems)) continue;
       Rec rec{};
       bool good = true;
@@ -149,5 +150,7 @@ class TableReader {
                      const std::string& message);
 
  private:
+  // Every cell blank: spreadsheets write such rows for cleared lines; they are no records.
+  static bool IsEmptyRow(const engine::CsvRecord& record);
   static bool CheckWidth(const Header& header, const engine::CsvRecord& record, std::vector<TableProblem>& problems);
 };

@@ -112,7 +112,9 @@ TEST(TableValueTest, ListFormsReadOrFail) {
 TEST_F(TableReaderTest, ReadsColumnsInAnyOrderWithQuotingAndDefaults) {
   Write("\xEF\xBB\xBFnote,text,id,pairs,power,flag,hours,levels\r\n"
         "ignored,\"a, \"\"quoted\"\"\nline\",3,\"1:60,2:40\",1.5,1,8-9,\"1,2\"\r\n"
-        ",,,,,,,\r\n");
+        "kept,,,,,,,\r\n"
+        ",,,,,,,\r\n"  // cleared rows a spreadsheet still writes: no records
+        " ,,\t\r\n");
   LogCapture log;
   ASSERT_TRUE(Read());
   EXPECT_TRUE(problems.empty());
