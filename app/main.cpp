@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "app/Options.h"
 #include "engine/Audio.h"
@@ -36,7 +37,9 @@ int RunHeadless(const Options& options) {
       const int code = runner.RunScript(script, options.script);
       if (code != 0) return code;
     }
-    return runner.RunTextMode(std::cin);
+    const int code = runner.RunTextMode(std::cin);
+    engine::SceneManager::Get().Unload();
+    return code;
   }
   if (options.script == "-") return runner.RunScript(std::cin, "stdin");
   std::ifstream script(options.script);
@@ -70,6 +73,15 @@ int main(int argc, char** argv) {
 
   if (!options.dataDir.empty()) engine::Platform::SetDataDir(options.dataDir);
   if (!options.assets.empty()) engine::Resources::SetRoots({options.assets});
+  // In a terminal the screen is the player's: the debug log goes to a file in the data folder instead.
+  if (options.text && !options.headless && isatty(STDERR_FILENO) != 0) {
+    auto file = std::make_shared<std::ofstream>(engine::Platform::DataDir() / "morvantis.log", std::ios::app);
+    if (*file) {
+      engine::Log::SetSink([file](engine::Log::Level level, std::string_view message) {
+        *file << (level == engine::Log::Level::Error ? "[error] " : "[info] ") << message << std::endl;
+      });
+    }
+  }
   if (options.seed) engine::Random::Install(std::make_unique<engine::SeededRandom>(*options.seed));
   // Headless and text runs never open anything on the desktop.
   if (options.headless || options.text || options.checkContent) {

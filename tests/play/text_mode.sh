@@ -15,4 +15,13 @@ done
 # The town screen is printed after each of the three answers that follow the first tap.
 [ "$(grep -c 'TextMode: "Story"' <<<"$out")" -ge 3 ] || { echo "the screen was not printed after each answer"; fail=1; }
 [ "$fail" -eq 0 ] || echo "$out"
+
+# On a terminal the debug log stays off the screen and goes to the data folder's log file.
+if command -v script >/dev/null; then
+  printf '1\nquit\n' >"$data/input"
+  screen=$(script -qec "'$binary' --text --data-dir '$data/tty' < '$data/input'" /dev/null)
+  grep -qF 'TextMode: "Story"' <<<"$screen" || { echo "no town screen on the terminal"; echo "$screen"; fail=1; }
+  if grep -qE '^\[(info|error)\]' <<<"$screen"; then echo "log lines on the terminal"; echo "$screen"; fail=1; fi
+  grep -qE '^\[(info|error)\]' "$data/tty/morvantis.log" 2>/dev/null || { echo "nothing in morvantis.log"; fail=1; }
+fi
 exit $fail
