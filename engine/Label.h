@@ -15,6 +15,7 @@ struct Label {
   Color color{0.1f, 0.1f, 0.1f, 1.0f};
   Align align = Align::Center;
   bool wrap = true;
+  float lineSpacing = 1.0f;  // line pitch as a multiple of the font's own (more for paragraphs)
 };
 
 }  // namespace engine

@@ -221,6 +221,10 @@ class Builder {
         else Error(at, "unknown alignment");
       } else if (key == "wrap") {
         label.wrap = Bool(v, at, label.wrap);
+      } else if (key == "lineSpacing") {
+        const float spacing = Number(v, at, label.lineSpacing);
+        if (spacing >= 0.5f && spacing <= 3.0f) label.lineSpacing = spacing;
+        else Error(at, "out of range (0.5 to 3)");
       } else {
         Error(at, "unknown field");
       }

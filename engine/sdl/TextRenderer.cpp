@@ -228,7 +228,8 @@ TextRenderer::Block TextRenderer::Build(const Label& label, int wrapWidth, bool 
     x += u.width;
   }
 
-  const int lineSkip = TTF_FontLineSkip(font);
+  const int lineSkip =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(TTF_FontLineSkip(font)) * label.lineSpacing)));
   const float ax = AlignX(label.align);
   struct Run {
     std::string text;
@@ -271,7 +272,7 @@ void TextRenderer::Draw(const Label& label, const Rect& rect, float alpha, bool 
   const int wrapWidth = label.wrap ? std::max(1, static_cast<int>(std::lround(rect.w))) : 0;
   std::string key = std::to_string(label.fontSize) + '|' + std::to_string(wrapWidth) + '|' +
                     std::to_string(static_cast<int>(label.align)) + '|' + (greyed ? 'g' : 'n') + '|' +
-                    label.color.ToHex() + '|' + label.text;
+                    std::to_string(label.lineSpacing) + '|' + label.color.ToHex() + '|' + label.text;
   auto it = cache_.find(key);
   if (it == cache_.end()) it = cache_.emplace(std::move(key), Build(label, wrapWidth, greyed)).first;
   Block& block = it->second;

@@ -71,6 +71,7 @@ TEST(LayoutBuildTest, FieldsOfTheWrongTypeOrRangeAreLoggedNotFatal) {
       {R"({"name": ["A"], "prefab": "Test/Button"})", "root.name: must be a text"},
       {R"({"name": "A", "label": {"text": "x", "size": 1e20}})", "root.label.size: out of range"},
       {R"({"name": "A", "label": {"text": "x", "size": -1e20}})", "root.label.size: out of range"},
+      {R"({"name": "A", "label": {"text": "x", "lineSpacing": 40}})", "root.label.lineSpacing: out of range"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
@@ -80,6 +81,7 @@ TEST(LayoutBuildTest, FieldsOfTheWrongTypeOrRangeAreLoggedNotFatal) {
     EXPECT_TRUE(log.HasError(c.logged)) << (log.errors.empty() ? "no error logged" : log.errors.front());
     if (root->label) {
       EXPECT_GE(root->label->fontSize, 1);
+      EXPECT_EQ(root->label->lineSpacing, 1.0f);
     }
   }
 }

@@ -168,6 +168,25 @@ TEST_F(CanvasRendererTest, ColourTagsLineBreaksAndWrapping) {
   EXPECT_LT(box.right, 600);
 }
 
+TEST_F(CanvasRendererTest, LineSpacingWidensThePitchOfTheLines) {
+  auto root = probe::BlackRoot();
+  const Rect plain{0, 0, 360, 600};
+  AddText(*root, "Plain", plain, "one\ntwo\nthree").label->align = Label::Align::Top;
+  const Rect spaced{360, 0, 360, 600};
+  Node& wide = AddText(*root, "Spaced", spaced, "one\ntwo\nthree");
+  wide.label->align = Label::Align::Top;
+  wide.label->lineSpacing = 1.5f;
+  canvas.Draw(*root);
+  const probe::Box a = probe::InkBox(canvas, plain, probe::kBlack);
+  const probe::Box b = probe::InkBox(canvas, spaced, probe::kBlack);
+  ASSERT_FALSE(a.Empty());
+  ASSERT_FALSE(b.Empty());
+  EXPECT_EQ(probe::InkLines(canvas, spaced, probe::kBlack), 3);
+  // Two more half lines of a 48 px font between the first and the last line.
+  EXPECT_GT((b.bottom - b.top) - (a.bottom - a.top), 40);
+  EXPECT_LT((b.bottom - b.top) - (a.bottom - a.top), 80);
+}
+
 TEST_F(CanvasRendererTest, NineAlignmentsPlaceTextInTheirCorner) {
   struct Case {
     Label::Align align;
