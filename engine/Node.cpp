@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Behaviour.h"
+#include "engine/Log.h"
 #include "engine/PictureInfo.h"
 #include "engine/Scene.h"
 
@@ -136,6 +137,10 @@ Behaviour* Node::Attach(std::unique_ptr<Behaviour> behaviour) {
 }
 
 void Node::Destroy() {
+  if (scene_ != nullptr) {
+    Log::Error("Scene: the scene root cannot be destroyed");  // it goes with its scene
+    return;
+  }
   if (destroyed_) return;
   destroyed_ = true;
   for (const Node* up = parent_; up != nullptr; up = up->parent_) {

@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "engine/Behaviour.h"
-#include "engine/Log.h"
 
 namespace engine {
 
@@ -82,10 +81,6 @@ void Scene::FlushDestroyed() {
     }
     for (Node* node : top) node->NotifyDestroy();
     for (Node* node : top) {
-      if (node == root_.get()) {
-        Log::Error("Scene: the scene root cannot be destroyed");
-        continue;
-      }
       if (Node* parent = node->Parent()) parent->DetachChild(node);
     }
   }

@@ -119,6 +119,17 @@ TEST(LifetimeTest, OnDestroyMayRemoveOtherNodesAndEachSeesOnDestroyOnce) {
   EXPECT_TRUE(f.scene.Root().Children().empty());
 }
 
+TEST(LifetimeTest, TheSceneRootRefusesRemovalAndItsBehavioursCarryOn) {
+  SceneFixture f;
+  f.steps->StartSequence(f.steps->Outer());
+  LogCapture log;
+  f.scene.Root().Destroy();
+  f.Frames(60);
+  EXPECT_TRUE(log.HasError("the scene root cannot be destroyed"));
+  EXPECT_EQ(f.marks, (std::vector<int>{3, 4}));  // no OnDestroy, the sequence ran to its end
+  EXPECT_TRUE(f.node.IsActiveInHierarchy());
+}
+
 TEST(LifetimeTest, SceneChangeAskedBySequenceHappensBetweenFramesAndCancelsIt) {
   auto& scenes = engine::SceneManager::Get();
   scenes.ClearRegistry();
