@@ -138,7 +138,8 @@ void PlayerData::Load() {
   elapsedSecond =
       Ranged("elapsedSecond", PrefsStore::GetInt(GetKey(kElapsed), 0), 0, std::numeric_limits<int>::max());
   currentTownPlace = PrefsStore::GetString(GetKey(kTownPlace), DefaultTownPlace);
-  oldTiredSecond = PrefsStore::GetInt(GetKey(kOldTired), elapsedSecond);
+  oldTiredSecond = Ranged("oldTiredSecond", PrefsStore::GetInt(GetKey(kOldTired), elapsedSecond), 0,
+                          std::numeric_limits<int>::max());
   isUseItem = PrefsStore::GetBool(GetKey(kUseItem), false);
   isPoison = PrefsStore::GetBool(GetKey(kPoison), false);
   isParalysis = PrefsStore::GetBool(GetKey(kParalysis), false);
@@ -526,7 +527,12 @@ void PlayerData::ResetTired() {
 }
 
 void PlayerData::AddTiredByTime() {
-  while (elapsedSecond - oldTiredSecond >= TiredIntervalSecond) oldTiredSecond += TiredIntervalSecond;
+  // Whole intervals at once, in 64 bits: the two seconds may be far apart.
+  const std::int64_t behind = static_cast<std::int64_t>(elapsedSecond) - oldTiredSecond;
+  if (behind >= TiredIntervalSecond) {
+    oldTiredSecond = ClampInt(oldTiredSecond + behind / TiredIntervalSecond * TiredIntervalSecond,
+                              std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  }
 }
 
 bool PlayerData::RecoverTired(float percent) {

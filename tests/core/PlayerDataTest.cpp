@@ -78,6 +78,7 @@ TEST_F(PlayerDataTest, LoadedValuesOutsideTheirRangesAreBroughtBackWithAnErrorLo
   PrefsStore::SetInt("Story.PlayerData.storagePageNum", 31);
   PrefsStore::SetInt("Story.PlayerData.CountStonePhase", 9);
   PrefsStore::SetInt("Story.PlayerData.playerLv.50", 120);
+  PrefsStore::SetInt("Story.PlayerData.oldTiredSecond", std::numeric_limits<int>::min());
   PrefsStore::SetFloat("Story.PlayerData.SkillUpPercentMagic", std::numeric_limits<float>::quiet_NaN());
   PrefsStore::SetFloat("Story.PlayerData.SkillUpPercentAvoid", -std::numeric_limits<float>::infinity());
   LogCapture log;
@@ -93,6 +94,7 @@ TEST_F(PlayerDataTest, LoadedValuesOutsideTheirRangesAreBroughtBackWithAnErrorLo
   EXPECT_EQ(p.skillUpPercentMagic, 0.0f);
   EXPECT_EQ(p.skillUpPercentAvoid, 0.0f);
   EXPECT_TRUE(log.HasError("skillUpPercentMagic is not a finite number"));
+  EXPECT_EQ(p.oldTiredSecond, 0);
 }
 
 TEST_F(PlayerDataTest, ChangeCharacterKeepsEachCharactersRecordAndResetsTheModesFlags) {
@@ -314,6 +316,12 @@ TEST_F(PlayerDataTest, FatigueCounterAndItsRecoveries) {
   p.AddTiredByTime();
   EXPECT_EQ(p.oldTiredSecond, 3600);
   EXPECT_EQ(p.tired, 1001);
+  p.elapsedSecond = std::numeric_limits<int>::max();
+  p.oldTiredSecond = std::numeric_limits<int>::min();  // far behind: the difference needs 64 bits
+  p.AddTiredByTime();
+  EXPECT_GT(p.oldTiredSecond, p.elapsedSecond - 1800);
+  EXPECT_LE(p.oldTiredSecond, p.elapsedSecond);
+  p.elapsedSecond = 5000;
   p.ResetTired();
   EXPECT_TRUE(p.IsMaxStamina());
   EXPECT_EQ(p.oldTiredSecond, 5000);
