@@ -74,7 +74,7 @@ TEST_F(TableCheckTest, ReferencesRangesAndPercentagesOfACopiedSet) {
     std::ofstream(path, std::ios::trunc) << text;
   };
   edit("DungeonEvent", "\"1:50,2:50\"", "\"1:50,2:40\"");
-  edit("MaterialCraftData", "6,3,-1,0", "42,3,-1,0");
+  edit("MaterialCraftData", "6,2,-1,0", "42,2,-1,0");
   edit("CharacterData", "CHARA_JOB_50", "CHARA_JOB_NOBODY");
   edit("QuestData", "QUEST_NAME_004,1,51,", "QUEST_NAME_004,1,77,");
   edit("DungeonAreaTable", "1,1,Cellar,18,4,2", "1,1,Cellar,12,4,2");
