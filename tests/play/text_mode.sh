@@ -19,7 +19,7 @@ done
 # On a terminal the debug log stays off the screen and goes to the data folder's log file.
 if command -v script >/dev/null; then
   printf '1\nquit\n' >"$data/input"
-  screen=$(script -qec "'$binary' --text --data-dir '$data/tty' < '$data/input'" /dev/null)
+  screen=$(script -qec "'$binary' --text --data-dir '$data/tty' < '$data/input'" /dev/null </dev/null)
   grep -qF 'TextMode: "Story"' <<<"$screen" || { echo "no town screen on the terminal"; echo "$screen"; fail=1; }
   if grep -qE '^\[(info|error)\]' <<<"$screen"; then echo "log lines on the terminal"; echo "$screen"; fail=1; fi
   grep -qE '^\[(info|error)\]' "$data/tty/morvantis.log" 2>/dev/null || { echo "nothing in morvantis.log"; fail=1; }
