@@ -376,6 +376,22 @@ void CheckQuests(ContentReport& report) {
     rows.Ref(i, "KeyMaterialId", quest.KeyMaterialId, MaterialData::GetInstance(), "material");
     rows.Ref(i, "KeyMonsterId", quest.KeyMonsterId, MonsterDataTable::GetInstance(), "monster");
     rows.Ref(i, "KeyCharId", quest.KeyCharId, CharacterData::GetInstance(), "character");
+    // What the quest window can finish: collecting a key object, or defeating the key monster; searches
+    // and information are finished by the scenes of character quests only.
+    using QuestType = Entity_QuestData::Param::QuestType;
+    if (quest.Type() == QuestType::Collection || quest.Type() == QuestType::Examination) {
+      if (quest.KeyAmount < 1) rows.Add(i, "KeyAmount: must be 1 or more");
+    }
+    if (quest.Type() == QuestType::Collection && quest.KeyItemId == -1 && quest.KeyEquipId == -1 &&
+        quest.KeyMaterialId == -1) {
+      rows.Add(i, "a collection quest needs a KeyMaterialId, KeyEquipId or KeyItemId");
+    }
+    if (quest.Type() == QuestType::Examination && quest.KeyMonsterId == -1) {
+      rows.Add(i, "KeyMonsterId: an examination quest needs the monster to defeat");
+    }
+    if (quest.IsBarQuest() && (quest.Type() == QuestType::Search || quest.Type() == QuestType::Information)) {
+      rows.Add(i, "TypeId: a bar quest of type 2 or 3 could never be finished; bar quests are 0 or 1");
+    }
     rows.Ref(i, "RewardItemId", quest.RewardItemId, ItemData::GetInstance(), "item");
     rows.Ref(i, "RewardEquipId", quest.RewardEquipId, EquipData::GetInstance(), "equipment");
   }
