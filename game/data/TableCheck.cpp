@@ -311,6 +311,13 @@ void CheckLevels(ContentReport& report) {
 void CheckRecipes(ContentReport& report) {
   auto rows = For(MaterialCraftData::GetInstance(), report);
   auto& materials = MaterialData::GetInstance();
+  // Crafting takes the first recipe of a product, so a second one is never used.
+  rows.Unique<std::pair<int, int>>("product", [](const auto& r) {
+    const int product = r.Type() == MaterialCraftData::CraftType::Item    ? r.CraftItemId
+                        : r.Type() == MaterialCraftData::CraftType::Equip ? r.CraftEquipId
+                                                                           : r.CraftMaterialId;
+    return std::pair(static_cast<int>(r.Type()), product);
+  });
   for (std::size_t i = 0; i < rows.Rows().size(); ++i) {
     const auto& recipe = rows.Rows()[i];
     const std::pair<int, int> slots[] = {{recipe.MaterialId1, recipe.MaterialNum1}, {recipe.MaterialId2, recipe.MaterialNum2},

@@ -80,6 +80,7 @@ TEST_F(TableCheckTest, ReferencesRangesAndPercentagesOfACopiedSet) {
   edit("DungeonAreaTable", "1,1,Cellar,18,4,2", "1,1,Cellar,12,4,2");
   edit("CardLevelData", "20,90,10,0", "20,90,20,0");
   edit("LevelData", "\n2,76,", "\n2,,");
+  edit("MaterialCraftData", "\n1,1,5,1,-1,0,-1,0,-1,0,-1,-1,2\n", "\n1,1,5,1,-1,0,-1,0,-1,0,-1,-1,1\n");
   edit("QuestData", "QUEST_REQUESTER_FOREMAN,1,QUEST_DESC_003,2,QUEST_SHORT_003,-1,-1,-1,12,",
        "QUEST_REQUESTER_FOREMAN,2,QUEST_DESC_003,2,QUEST_SHORT_003,-1,-1,-1,12,");
   edit("QuestData", "QUEST_DESC_002,1,QUEST_SHORT_002,-1,-1,-1,1,", "QUEST_DESC_002,1,QUEST_SHORT_002,-1,-1,-1,-1,");
@@ -94,6 +95,7 @@ TEST_F(TableCheckTest, ReferencesRangesAndPercentagesOfACopiedSet) {
       "DungeonAreaTable.csv:2: MaxArea - PlusMinus must be at least 15",
       "CardLevelData.csv:2: LV1Percent + LV2Percent + LV3Percent is 110, not 100",
       "LevelData.csv:3: Exp: must be above 0 below level 99",
+      "MaterialCraftData.csv:6: duplicate product (first on line 5)",
       "QuestData.csv:4: TypeId: a bar quest of type 2 or 3 could never be finished",
       "QuestData.csv:3: KeyMonsterId: an examination quest needs the monster to defeat",
       "DungeonData.csv:2: MaxFloor: 2147483647 is outside 1..999",
