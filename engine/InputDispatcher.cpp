@@ -22,13 +22,13 @@ void CollectDrawOrder(Node& node, const Node* ignore, std::vector<Node*>& out) {
   for (const auto& child : node.Children()) CollectDrawOrder(*child, ignore, out);
 }
 
-bool StillValid(const Scene* scene, const Node* node) {
+bool StillValid(const Scene* scene, const Node* node, std::uint64_t serial) {
   if (scene == nullptr || node == nullptr) return false;
-  // The node may have been removed since the press: look it up in the tree.
+  // The node may have been removed since the press: look it up in the tree (by address, then serial).
   std::vector<Node*> all;
   CollectDrawOrder(const_cast<Node&>(scene->Root()), nullptr, all);
   for (Node* n : all) {
-    if (n == node) return true;
+    if (n == node) return n->Serial() == serial;
   }
   return false;
 }
@@ -83,6 +83,7 @@ Node* InputDispatcher::PressHandler(Node* hit) {
 void InputDispatcher::Reset() {
   pressed_ = nullptr;
   dragNode_ = nullptr;
+  pressedSerial_ = dragSerial_ = 0;
   dragging_ = false;
   scene_ = nullptr;
 }
@@ -93,14 +94,18 @@ void InputDispatcher::PointerDown(Scene& scene, Vec2 position) {
   pressPosition_ = lastPosition_ = position;
   Node* hit = HitTest(scene, position);
   pressed_ = PressHandler(hit);
-  if (pressed_ != nullptr && HasBehaviour(*pressed_, &Behaviour::HandlesDrag)) dragNode_ = pressed_;
+  if (pressed_ != nullptr) pressedSerial_ = pressed_->Serial();
+  if (pressed_ != nullptr && HasBehaviour(*pressed_, &Behaviour::HandlesDrag)) {
+    dragNode_ = pressed_;
+    dragSerial_ = pressedSerial_;
+  }
   PointerEvent e{position, position, {}, nullptr};
   ForEachBehaviour(pressed_, [&](Behaviour& b) { b.OnPointerDown(e); });
 }
 
 void InputDispatcher::PointerMove(Scene& scene, Vec2 position) {
   if (scene_ != &scene || dragNode_ == nullptr) return;
-  if (!StillValid(scene_, dragNode_)) {
+  if (!StillValid(scene_, dragNode_, dragSerial_)) {
     Reset();
     return;
   }
@@ -115,7 +120,7 @@ void InputDispatcher::PointerMove(Scene& scene, Vec2 position) {
     });
   }
   lastPosition_ = position;
-  if (!StillValid(scene_, dragNode_)) return;
+  if (!StillValid(scene_, dragNode_, dragSerial_)) return;
   ForEachBehaviour(dragNode_, [&](Behaviour& b) {
     if (b.HandlesDrag()) b.OnDrag(e);
   });
@@ -126,9 +131,10 @@ void InputDispatcher::PointerUp(Scene& scene, Vec2 position) {
     Reset();
     return;
   }
-  PointerEvent e{position, pressPosition_, {position.x - lastPosition_.x, position.y - lastPosition_.y}, dragNode_};
+  PointerEvent e{position, pressPosition_, {position.x - lastPosition_.x, position.y - lastPosition_.y}, nullptr};
   if (dragging_) {
-    Node* dragged = StillValid(scene_, dragNode_) ? dragNode_ : nullptr;
+    Node* dragged = StillValid(scene_, dragNode_, dragSerial_) ? dragNode_ : nullptr;
+    e.dragged = dragged;  // a card removed mid-drag is not handed to the drop target
     Node* target = HitTest(scene, position, dragged);
     for (Node* n = target; n != nullptr; n = n->Parent()) {
       if (HasBehaviour(*n, &Behaviour::HandlesDrop)) {
@@ -139,7 +145,7 @@ void InputDispatcher::PointerUp(Scene& scene, Vec2 position) {
       }
       if (n->group && n->group->blocksInput) break;
     }
-    if (dragged != nullptr && StillValid(scene_, dragged)) {
+    if (dragged != nullptr && StillValid(scene_, dragged, dragSerial_)) {
       ForEachBehaviour(dragged, [&](Behaviour& b) {
         if (b.HandlesDrag()) b.OnEndDrag(e);
       });
@@ -147,7 +153,7 @@ void InputDispatcher::PointerUp(Scene& scene, Vec2 position) {
     Reset();
     return;
   }
-  Node* pressed = StillValid(scene_, pressed_) ? pressed_ : nullptr;
+  Node* pressed = StillValid(scene_, pressed_, pressedSerial_) ? pressed_ : nullptr;
   Reset();
   if (pressed == nullptr) return;
   ForEachBehaviour(pressed, [&](Behaviour& b) { b.OnPointerUp(e); });

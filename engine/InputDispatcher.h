@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/Behaviour.h"
 #include "engine/Geometry.h"
 
@@ -33,6 +35,8 @@ class InputDispatcher {
  private:
   Node* pressed_ = nullptr;     // handler of the current press
   Node* dragNode_ = nullptr;    // node with the drag behaviour, when the press may become a drag
+  std::uint64_t pressedSerial_ = 0;  // the nodes' serials: the same address later may be another node
+  std::uint64_t dragSerial_ = 0;
   bool dragging_ = false;
   Vec2 pressPosition_;
   Vec2 lastPosition_;

@@ -9,7 +9,14 @@
 
 namespace engine {
 
-Node::Node(std::string name) : name_(std::move(name)) {}
+namespace {
+std::uint64_t NextSerial() {
+  static std::uint64_t next = 0;
+  return ++next;
+}
+}  // namespace
+
+Node::Node(std::string name) : name_(std::move(name)), serial_(NextSerial()) {}
 
 Node::~Node() {
   // Children first, then our behaviours, so nothing below outlives what it may point to.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ class Node {
   Node& operator=(const Node&) = delete;
 
   const std::string& Name() const { return name_; }
+  // Unique for the run: tells this node from a later one that happens to get the same address.
+  std::uint64_t Serial() const { return serial_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
   Node* Parent() const { return parent_; }
@@ -103,6 +106,7 @@ class Node {
   void NotifyDestroy();  // OnDestroy on behaviours below, children first
 
   std::string name_;
+  std::uint64_t serial_;
   Node* parent_ = nullptr;
   Scene* scene_ = nullptr;  // set on a scene's root only
   std::vector<std::unique_ptr<Node>> children_;

@@ -2,7 +2,9 @@
 // handlers, presses and drags whose node goes away half-way.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "LogCapture.h"
@@ -167,6 +169,17 @@ class Clicks : public engine::Behaviour {
   int clicks = 0, drags = 0, ends = 0;
 };
 
+class Drops : public engine::Behaviour {
+ public:
+  bool HandlesDrop() const override { return true; }
+  void OnDrop(const engine::PointerEvent& e) override {
+    ++drops;
+    lastDragged = e.dragged != nullptr ? e.dragged->Name() : "none";
+  }
+  int drops = 0;
+  std::string lastDragged;
+};
+
 Node& Box(Node& parent, const char* name) {
   Node& n = parent.CreateChild(name);
   n.rect.anchorMin = n.rect.anchorMax = {0.5f, 0.5f};
@@ -215,6 +228,40 @@ TEST(LifetimeTest, PressesAndDragsWhoseNodeGoesAwayDoNothingMore) {
     input.PointerMove(scene, {centre.x + 60, centre.y});
     input.PointerUp(scene, {centre.x + 60, centre.y});
     EXPECT_EQ(drags, 2);
+  }
+  {
+    // Released over a drop target with no move after the card went: the drop names no freed card.
+    engine::Scene scene("S");
+    Node& card = Box(scene.Root(), "Card");
+    card.AddBehaviour<Clicks>()->drag = true;
+    Node& slot = Box(scene.Root(), "Slot");
+    slot.rect.anchorMin = slot.rect.anchorMax = {0.5f, 0.8f};
+    Drops* drops = slot.AddBehaviour<Drops>();
+    input.PointerDown(scene, centre);
+    input.PointerMove(scene, {centre.x, centre.y + 100});
+    card.Destroy();
+    scene.Step(kFrame);
+    input.PointerUp(scene, slot.WorldRect().Center());
+    EXPECT_EQ(drops->drops, 1);
+    EXPECT_EQ(drops->lastDragged, "none");
+  }
+  {
+    // The pressed button is replaced by another node at the same address before the release: not a click
+    // on the newcomer.
+    engine::Scene scene("S");
+    Node& box = Box(scene.Root(), "Old");
+    int clicks = 0;
+    box.AddButton().onClick = [&clicks] { ++clicks; };
+    input.PointerDown(scene, centre);
+    std::unique_ptr<Node> held = scene.Root().DetachChild(&box);
+    Node* storage = held.get();
+    storage->~Node();
+    new (storage) Node("New");  // what the allocator may do with a freed node
+    storage->rect = box.rect;
+    storage->AddButton().onClick = [&clicks] { clicks += 10; };
+    scene.Root().AddChild(std::move(held));
+    input.PointerUp(scene, centre);
+    EXPECT_EQ(clicks, 0);
   }
   input.Reset();
 }
