@@ -21,6 +21,8 @@ CharacterData::Param* CharacterData::GetCharacterByIndex(int index) {
 }
 
 CharacterData::Param* CharacterData::GetCharacterByNameId(std::string_view name) {
+  // An empty name names nobody (it would match the first character with an empty name column).
+  if (name.empty()) return nullptr;
   const std::string wanted = Upper(name);
   return FindFirst([&wanted](const Param& r) {
     return Upper(r.NameId) == wanted || Upper(r.FirstLookNameId) == wanted || Upper(r.JumpName) == wanted ||

@@ -14,7 +14,7 @@ class CharacterData : public TableLookup<CharacterData, Entity_CharacterData::Pa
   // The character with this id (not a position), or null.
   Param* GetCharacterByIndex(int index);
   // The first character whose NameId, FirstLookNameId, JumpName or SecondNameId (in this order) equals
-  // name, ignoring letter case; null when none does.
+  // name, ignoring letter case; null when none does or name is empty.
   Param* GetCharacterByNameId(std::string_view name);
   bool Exists(int id) { return GetCharacterByIndex(id) != nullptr; }
   const std::vector<Param>& List() const { return list; }

@@ -125,6 +125,7 @@ TEST_F(LookupTest, MatchesFindTheRightRow) {
   EXPECT_EQ(CharacterData::GetInstance().GetCharacterByNameId("chara_second_name_51")->Id, 51);
   EXPECT_EQ(CharacterData::GetInstance().GetCharacterByNameId("Chara_Name_50")->Id, 50);
   EXPECT_EQ(CharacterData::GetInstance().GetCharacterByNameId("nobody"), nullptr);
+  EXPECT_EQ(CharacterData::GetInstance().GetCharacterByNameId(""), nullptr);  // though 50 has no second name
   EXPECT_EQ(QuestData::GetInstance().GetCharacterQuest(51)->Id, 7);
 }
 
