@@ -85,6 +85,9 @@ struct NextFrame {
 };
 
 // Suspends the running sequence until `pred` is true (checked at once, then every frame).
+// GCC 12 destroys the temporaries of a co_await expression twice: a predicate that captures anything with
+// a destructor (a shared_ptr, a string) goes into a named Until, `engine::Until ready{...}; co_await ready;`.
+// Capturing `this`, pointers or references in a temporary `co_await engine::Until{...}` is fine.
 struct Until {
   std::function<bool()> pred;
   bool await_ready() const { return !pred || pred(); }

@@ -2,6 +2,7 @@
 // handlers, presses and drags whose node goes away half-way.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <new>
 #include <sstream>
 #include <string>
@@ -264,6 +265,38 @@ TEST(LifetimeTest, PressesAndDragsWhoseNodeGoesAwayDoNothingMore) {
     EXPECT_EQ(clicks, 0);
   }
   input.Reset();
+}
+
+TEST(LifetimeTest, UntilPredicatesMayOwnWhatTheyCapture) {
+  // The predicates hold a shared flag: each copy of it must be released exactly once, whether the wait
+  // is over at once, waits for frames, or is cancelled while waiting.
+  SceneFixture f;
+  auto flag = std::make_shared<bool>(false);
+  // Named: GCC 12 destroys the temporaries of a co_await expression twice, so a predicate that owns what
+  // it captures goes into a named Until.
+  auto waits = [](std::shared_ptr<bool> shared, int rounds) -> engine::Task {
+    engine::Until atOnce{[shared] { return true; }};
+    co_await atOnce;
+    for (int i = 0; i < rounds; ++i) {
+      engine::Until set{[shared] { return *shared; }};
+      co_await set;
+      *shared = false;
+    }
+  };
+  f.steps->StartSequence(waits(flag, 3));
+  for (int i = 0; i < 12; ++i) {
+    *flag = i % 3 == 2;
+    f.Frames(1);
+  }
+  EXPECT_EQ(f.scene.Sequences().Count(), 0u);
+  EXPECT_EQ(flag.use_count(), 1);
+
+  *flag = false;
+  f.steps->StartSequence(waits(flag, 1));
+  f.Frames(2);
+  EXPECT_EQ(f.scene.Sequences().Count(), 1u);
+  f.steps->StopSequences();
+  EXPECT_EQ(flag.use_count(), 1);
 }
 
 TEST(LifetimeTest, AwaitPredicateThatRemovesItsOwnerIsSafe) {
