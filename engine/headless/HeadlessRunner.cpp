@@ -200,6 +200,10 @@ HeadlessRunner::Result HeadlessRunner::Drag(const std::string& args) {
   Node* to = FindTarget(Trim(args.substr(sep + 4)), error);
   if (to == nullptr) return Result{kScriptError, "drag: " + error, false};
   const Vec2 end = to->WorldRect().Center();
+  // Closer than the drag threshold the press would end as a click.
+  if (std::hypot(end.x - start.x, end.y - start.y) < InputDispatcher::kDragThreshold) {
+    return Fail("drag " + args + ": the two targets are at the same place");
+  }
   Scene* scene = CurrentScene();
   Node* handler = InputDispatcher::PressHandler(InputDispatcher::HitTest(*scene, start));
   if (handler == nullptr || !HasDragHandler(*handler) || !(IsInside(from, handler) || IsInside(handler, from))) {

@@ -17,6 +17,16 @@ Node& Place(Node& parent, const std::string& name, float y) {
   return n;
 }
 
+class Draggable : public engine::Behaviour {
+ public:
+  bool HandlesClick() const override { return true; }
+  bool HandlesDrag() const override { return true; }
+  void OnPointerClick(const engine::PointerEvent&) override { ++clicks; }
+  void OnEndDrag(const engine::PointerEvent&) override { ++drags; }
+  int clicks = 0;
+  int drags = 0;
+};
+
 class Counter : public engine::Behaviour {
  public:
   engine::Task Delay() { co_await engine::Wait{2.0}; }
@@ -42,6 +52,7 @@ class RunnerTest : public ::testing::Test {
       Node& hidden = Place(canvas, "Hidden", 0.9f);
       hidden.AddLabel().text = "unseen";
       hidden.SetActive(false);
+      card = Place(canvas, "Card", 0.8f).AddBehaviour<Draggable>();  // behind the cover
       Node& cover = canvas.CreateChild("Cover");
       cover.rect.anchorMin = {0, 0.25f};
       cover.rect.anchorMax = {1, 0.35f};
@@ -59,6 +70,7 @@ class RunnerTest : public ::testing::Test {
   HeadlessRunner runner{out};
   int okPressed = 0;
   Counter* counter = nullptr;
+  Draggable* card = nullptr;
 };
 
 TEST_F(RunnerTest, ScreenListsVisibleTextButtonsAndPictures) {
@@ -112,6 +124,16 @@ TEST_F(RunnerTest, WaitAndFramesRefuseWhatTheyCannotCount) {
   const double before = engine::SceneManager::Get().Current()->Time();
   EXPECT_EQ(runner.Execute("frames 3").code, HeadlessRunner::kOk);
   EXPECT_NEAR(engine::SceneManager::Get().Current()->Time() - before, 3.0 / 60.0, 1e-9);
+}
+
+TEST_F(RunnerTest, DragToTheSamePlaceIsAFailureNotAClick) {
+  const auto same = runner.Execute("drag Card to Card");
+  EXPECT_EQ(same.code, HeadlessRunner::kFailed);
+  EXPECT_NE(same.message.find("same place"), std::string::npos) << same.message;
+  EXPECT_EQ(card->clicks, 0);
+  EXPECT_EQ(runner.Execute("drag Card to Title").code, HeadlessRunner::kOk);
+  EXPECT_EQ(card->drags, 1);
+  EXPECT_EQ(card->clicks, 0);
 }
 
 TEST_F(RunnerTest, IdleWaitsForOneShotSequencesAndInput) {
