@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 #include <system_error>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -54,6 +55,12 @@ std::string ReadFirstLine(const std::filesystem::path& path) {
 }
 
 bool SpawnDesktopOpener(const std::string& url) {
+  // Openers started earlier that have ended are reaped here, so none lingers as a zombie for long.
+  static std::vector<pid_t> started;
+  std::erase_if(started, [](pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) != 0;
+  });
   // argv is passed as is: no shell ever sees the address.
   std::string program = "xdg-open";
   char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
@@ -62,9 +69,7 @@ bool SpawnDesktopOpener(const std::string& url) {
     Log::Error("OpenUrl: cannot start xdg-open");
     return false;
   }
-  // Reap it in the background so it does not linger as a zombie.
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
+  started.push_back(pid);
   return true;
 }
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "LogCapture.h"
 #include "TempDir.h"
@@ -36,6 +41,31 @@ TEST(PlatformTest, OpensOnlyHttpsAndMailtoAddressesAndNeverThroughAShell) {
   }
   EXPECT_EQ(opened.size(), 2u);
   engine::Platform::SetUrlOpener({});
+}
+
+// Whether an ended child waits to be reaped (looked at, not reaped), polled for up to 10 s.
+bool ZombieAppears() {
+  for (int i = 0; i < 1000; ++i) {
+    siginfo_t info{};
+    if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+TEST(PlatformTest, DesktopOpenersThatEndedAreReapedByTheNextOpen) {
+  TempDir bin;
+  std::ofstream(bin.path() / "xdg-open") << "#!/bin/sh\nexit 0\n";
+  std::filesystem::permissions(bin.path() / "xdg-open", std::filesystem::perms::owner_all);
+  const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  setenv("PATH", (bin.path().string() + ":" + oldPath).c_str(), 1);
+  EXPECT_TRUE(engine::Platform::OpenUrl("https://morvantis.example/one"));
+  ASSERT_TRUE(ZombieAppears());
+  EXPECT_TRUE(engine::Platform::OpenUrl("https://morvantis.example/two"));  // reaps the first
+  setenv("PATH", oldPath.c_str(), 1);
+  int children = 0;
+  while (waitpid(-1, nullptr, 0) > 0) ++children;  // every child left, waiting for each to end
+  EXPECT_EQ(children, 1);  // only the second
 }
 
 TEST(PlatformTest, DataFolderComesFromTheFlagElseXdgDataHome) {
