@@ -37,6 +37,8 @@ std::unique_ptr<Node> Node::DetachChild(Node* child) {
                          [child](const std::unique_ptr<Node>& c) { return c.get() == child; });
   if (it == children_.end()) return nullptr;
   std::unique_ptr<Node> owned = std::move(*it);
+  // Out of the scene, its behaviours' sequences would resume on behaviours nobody steps or owns.
+  if (Scene* scene = GetScene()) owned->CancelSequences(scene->Sequences());
   children_.erase(it);
   owned->parent_ = nullptr;
   return owned;
@@ -159,6 +161,11 @@ void Node::Destroy() {
   }
   NotifyDestroy();
   if (parent_ != nullptr) parent_->DetachChild(this);  // frees this node; nothing may follow
+}
+
+void Node::CancelSequences(Sequencer& sequencer) {
+  for (const auto& child : children_) child->CancelSequences(sequencer);
+  for (const auto& b : behaviours_) sequencer.CancelOwner(b.get());
 }
 
 void Node::NotifyDestroy() {

@@ -38,7 +38,7 @@ class Node {
   const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
   Node& AddChild(std::unique_ptr<Node> child);
   Node& CreateChild(std::string name);
-  // Detaches a child at once (no OnDestroy); prefer Destroy() for removal.
+  // Detaches a child at once (no OnDestroy; its behaviours' sequences are cancelled); prefer Destroy().
   std::unique_ptr<Node> DetachChild(Node* child);
   void SetAsLastSibling();
   int SiblingIndex() const;
@@ -104,6 +104,7 @@ class Node {
   friend class Scene;
   Behaviour* Attach(std::unique_ptr<Behaviour> behaviour);
   void NotifyDestroy();  // OnDestroy on behaviours below, children first
+  void CancelSequences(Sequencer& sequencer);  // of every behaviour here and below
 
   std::string name_;
   std::uint64_t serial_;

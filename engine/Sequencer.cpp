@@ -181,9 +181,10 @@ void Sequencer::Cancel(std::uint64_t id) {
   Sweep();
 }
 
-bool Sequencer::HasWaitingOneShot() const {
+bool Sequencer::HasTimedOneShot() const {
   return std::any_of(entries_.begin(), entries_.end(), [](const std::unique_ptr<Entry>& e) {
-    return e->kind == Kind::OneShot && !e->cancelled && !e->task.Done();
+    const bool timed = e->wait.kind == SequenceWait::Kind::Time || e->wait.kind == SequenceWait::Kind::Frame;
+    return e->kind == Kind::OneShot && timed && !e->cancelled && !e->task.Done();
   });
 }
 

@@ -53,7 +53,9 @@ class Sequencer {
   // Resumes every sequence whose wait is over at game time `now` of frame `frame`.
   void Step(double now, std::uint64_t frame);
 
-  bool HasWaitingOneShot() const;
+  // Whether a one-shot sequence waits on game time (Wait or NextFrame). Sequences waiting on a condition
+  // (Until: the player's answer, a flag) and loops do not count: the screen is settled for the player.
+  bool HasTimedOneShot() const;
   std::size_t Count() const;
 
   // The sequence being resumed right now (the awaitables register their waits with it).

@@ -80,7 +80,7 @@ bool HeadlessRunner::IsIdle() {
   Scene* scene = CurrentScene();
   if (scene == nullptr) return true;
   if (!SceneManager::Get().PendingScene().empty()) return false;
-  return !scene->Sequences().HasWaitingOneShot() && TakesInput(*scene);
+  return !scene->Sequences().HasTimedOneShot() && TakesInput(*scene);
 }
 
 bool HeadlessRunner::Idle(double limitSeconds) {
@@ -292,6 +292,7 @@ int HeadlessRunner::RunScript(std::istream& in, const std::string& source) {
 }
 
 int HeadlessRunner::RunTextMode(std::istream& in) {
+  out_ << "Type the number of a [N] button to press it, or a command (screen, wait 1, quit). Ctrl-D ends.\n";
   std::string line;
   for (;;) {
     Idle();

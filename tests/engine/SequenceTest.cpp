@@ -107,7 +107,7 @@ TEST(SequenceTest, DestroyingTheOwnerCancelsItsSequences) {
   EXPECT_TRUE(f.times.empty());
 }
 
-TEST(SequenceTest, UntilChecksEveryFrameAndLoopsDoNotCountAsWaiting) {
+TEST(SequenceTest, OnlyOneShotsWaitingOnTimeCountAsBusy) {
   engine::Scene scene("Test");
   bool flag = false;
   int resumed = 0;
@@ -115,20 +115,39 @@ TEST(SequenceTest, UntilChecksEveryFrameAndLoopsDoNotCountAsWaiting) {
   auto wait = [&]() -> engine::Task {
     co_await engine::Until{[&] { return flag; }};
     ++resumed;
+    co_await engine::Wait{0.1};
   };
   auto forever = [&]() -> engine::Task {
     for (;;) co_await engine::Wait{0};
   };
   b->StartSequence(forever(), engine::Sequencer::Kind::Loop);
-  EXPECT_FALSE(scene.Sequences().HasWaitingOneShot());
+  EXPECT_FALSE(scene.Sequences().HasTimedOneShot());
   b->StartSequence(wait());
   scene.Step(kFrame);
-  EXPECT_TRUE(scene.Sequences().HasWaitingOneShot());
+  // Waiting on a condition (the player's answer) leaves the screen settled.
+  EXPECT_FALSE(scene.Sequences().HasTimedOneShot());
+  EXPECT_EQ(resumed, 0);
   flag = true;
   scene.Step(kFrame);
   EXPECT_EQ(resumed, 1);
-  EXPECT_FALSE(scene.Sequences().HasWaitingOneShot());
+  EXPECT_TRUE(scene.Sequences().HasTimedOneShot());  // now on its 0.1 s wait
+  for (int i = 0; i < 6; ++i) scene.Step(kFrame);
+  EXPECT_FALSE(scene.Sequences().HasTimedOneShot());
   EXPECT_EQ(scene.Sequences().Count(), 1u);  // the loop goes on
+}
+
+TEST(SequenceTest, DetachingANodeCancelsTheSequencesBelowIt) {
+  Fixture f;
+  engine::Node& child = f.recorder->GetNode().CreateChild("Child");
+  auto* inner = child.AddBehaviour<Recorder>(&f.times);
+  inner->StartSequence(inner->WaitThenMark(0.05));
+  f.recorder->StartSequence(f.recorder->WaitThenMark(0.05));
+  auto detached = f.scene.Root().DetachChild(&f.recorder->GetNode());
+  ASSERT_NE(detached, nullptr);
+  EXPECT_EQ(f.scene.Sequences().Count(), 0u);
+  detached.reset();
+  f.Frames(10);
+  EXPECT_TRUE(f.times.empty());
 }
 
 class Lifecycle : public engine::Behaviour {

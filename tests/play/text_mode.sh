@@ -9,7 +9,7 @@ out=$(printf '1\n9\njump\nexpect TextMode\nquit\nnever read\n' | "$binary" --tex
 code=$?
 fail=0
 [ "$code" -eq 0 ] || { echo "text mode exited $code"; fail=1; }
-for want in '[1] ButtonStory "Story"' '> ' 'TextMode: "Story"' 'no pressable button #9' 'unknown command jump'; do
+for want in 'Type the number of a [N] button' '[1] ButtonStory "Story"' '> ' 'TextMode: "Story"' 'no pressable button #9' 'unknown command jump'; do
   grep -qF -- "$want" <<<"$out" || { echo "text mode output lacks: $want"; fail=1; }
 done
 # The town screen is printed after each of the three answers that follow the first tap.
