@@ -173,3 +173,11 @@ void Lib::SetUIText(engine::Label* label, std::string_view data) {
 }
 
 void Lib::SetUIText(engine::Label* label, Str str) { SetUIText(label, StringData::Get(str)); }
+
+std::string Lib::ToUpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}

@@ -43,6 +43,8 @@ class Lib {
 
   // Decimal text with surrounding blanks and a sign allowed; blank text gives 0. Anything else that is not
   // a 32-bit integer (letters, overflow) gives 0 with an error log.
+  // ASCII letters in upper case, other bytes as they are (for case-blind name comparisons).
+  static std::string ToUpperAscii(std::string_view text);
   static int StringToInt(std::string_view value);
   // The same without the log; none when the text is not a whole 32-bit integer.
   static std::optional<int> TryStringToInt(std::string_view value);

@@ -7,17 +7,10 @@
 #include "engine/Csv.h"
 #include "engine/Resources.h"
 #include "game/core/ContentReport.h"
+#include "game/core/Lib.h"
 #include "game/core/StringData.h"
 
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 // Every "{token}" of a text: the "{n}" of formats and the named ones ("{item}") that tables fill.
 std::set<std::string> Placeholders(std::string_view text) {
@@ -103,7 +96,7 @@ void StringCheck::CheckText(std::string_view fileView, std::string_view csvText,
       report.Add(file, line, "malformed id name \"" + name + "\"");
       continue;
     }
-    const auto [it, fresh] = firstLine.emplace(Upper(name), line);
+    const auto [it, fresh] = firstLine.emplace(Lib::ToUpperAscii(name), line);
     if (!fresh) {
       report.Add(file, line, "duplicate id name " + name + " (first at line " + std::to_string(it->second) + ")");
       continue;

@@ -1,16 +1,6 @@
 #include "game/data/CharacterData.h"
 
-namespace {
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-}  // namespace
+#include "game/core/Lib.h"
 
 void CharacterData::AfterLoad() {
   for (auto& row : list) row.InitString();
@@ -23,9 +13,9 @@ CharacterData::Param* CharacterData::GetCharacterByIndex(int index) {
 CharacterData::Param* CharacterData::GetCharacterByNameId(std::string_view name) {
   // An empty name names nobody (it would match the first character with an empty name column).
   if (name.empty()) return nullptr;
-  const std::string wanted = Upper(name);
+  const std::string wanted = Lib::ToUpperAscii(name);
   return FindFirst([&wanted](const Param& r) {
-    return Upper(r.NameId) == wanted || Upper(r.FirstLookNameId) == wanted || Upper(r.JumpName) == wanted ||
-           Upper(r.SecondNameId) == wanted;
+    return Lib::ToUpperAscii(r.NameId) == wanted || Lib::ToUpperAscii(r.FirstLookNameId) == wanted || Lib::ToUpperAscii(r.JumpName) == wanted ||
+           Lib::ToUpperAscii(r.SecondNameId) == wanted;
   });
 }
