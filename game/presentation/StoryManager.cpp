@@ -67,8 +67,7 @@ void StoryManager::Start() {
     data.panelStory->SetActive(false);
     if (data.panelLastInput != nullptr) data.panelLastInput->SetActive(false);
   }
-  // It waits on the player, so the runner's idle does not wait for it (the fades it starts it does).
-  StartSequence(ShowPanels(), engine::Sequencer::Kind::Loop);
+  StartSequence(ShowPanels());
 }
 
 void StoryManager::OnClickForSkip() {
