@@ -55,8 +55,13 @@ void GameSetup::Install() {
   };
   PlayModeState::Install();
   scenes.Register("Title", [](engine::Scene& scene) {
-    StartUp::RuntimeInit();
-    TableCheck::LoadAll();  // every designer table, now: a missing or empty one is reported at start-up
+    // Once per process, before the first title: start-up, then every designer table (a missing or empty
+    // one is reported here rather than when it is first needed).
+    static const bool started = [] {
+      StartUp::RuntimeInit();
+      return TableCheck::LoadAll();
+    }();
+    (void)started;
     engine::LayoutLoader::BuildScene(scene, "Scenes/Title");
   });
   scenes.Register("Town", [](engine::Scene& scene) { engine::LayoutLoader::BuildScene(scene, "Scenes/Town"); });
