@@ -16,17 +16,11 @@ bool HasBehaviour(const Node& node, bool (Behaviour::*query)() const) {
   return false;
 }
 
-void CollectDrawOrder(Node& node, const Node* ignore, std::vector<Node*>& out) {
-  if (!node.IsActiveSelf() || node.IsDestroyed() || &node == ignore) return;
-  out.push_back(&node);
-  for (const auto& child : node.Children()) CollectDrawOrder(*child, ignore, out);
-}
-
 bool StillValid(const Scene* scene, const Node* node, std::uint64_t serial) {
   if (scene == nullptr || node == nullptr) return false;
   // The node may have been removed since the press: look it up in the tree (by address, then serial).
   std::vector<Node*> all;
-  CollectDrawOrder(const_cast<Node&>(scene->Root()), nullptr, all);
+  const_cast<Node&>(scene->Root()).CollectDrawOrder(all, nullptr);
   for (Node* n : all) {
     if (n == node) return n->Serial() == serial;
   }
@@ -59,7 +53,7 @@ bool InputDispatcher::TakesPresses(const Node& node) {
 
 Node* InputDispatcher::HitTest(const Scene& scene, Vec2 position, const Node* ignore) {
   std::vector<Node*> order;
-  CollectDrawOrder(const_cast<Node&>(scene.Root()), ignore, order);
+  const_cast<Node&>(scene.Root()).CollectDrawOrder(order, ignore);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     Node* node = *it;
     if (node->Parent() == nullptr) continue;  // the scene root is not a target

@@ -133,6 +133,12 @@ Node* Node::FindPath(std::string_view path) const {
   return const_cast<Node*>(current);
 }
 
+void Node::CollectDrawOrder(std::vector<Node*>& out, const Node* skip) {
+  if (!active_ || destroyed_ || this == skip) return;
+  out.push_back(this);
+  for (const auto& child : children_) child->CollectDrawOrder(out, skip);
+}
+
 std::string Node::Path() const {
   if (parent_ == nullptr) return "";
   const std::string above = parent_->Path();

@@ -73,7 +73,10 @@ class Node {
   Node* FindChild(std::string_view name) const;
   Node* Find(std::string_view name) const;
   Node* FindPath(std::string_view path) const;
-  std::string Path() const;  // names from the scene root down, "Canvas/Dialog/ButtonOk"
+  std::string Path() const;
+  // This node and every active one below it that is not being removed, in draw order (parents before
+  // children, children in order); `skip` and what lies below it are left out.
+  void CollectDrawOrder(std::vector<Node*>& out, const Node* skip = nullptr);  // names from the scene root down, "Canvas/Dialog/ButtonOk"
 
   template <typename T, typename... Args>
   T* AddBehaviour(Args&&... args) {

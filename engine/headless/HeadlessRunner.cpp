@@ -34,12 +34,6 @@ bool IsInside(const Node* node, const Node* ancestor) {
   return false;
 }
 
-void CollectVisible(Node& node, std::vector<Node*>& out) {
-  if (!node.IsActiveSelf() || node.IsDestroyed()) return;
-  out.push_back(&node);
-  for (const auto& child : node.Children()) CollectVisible(*child, out);
-}
-
 bool HasDragHandler(const Node& node) {
   for (const auto& b : node.Behaviours()) {
     if (b->HandlesDrag()) return true;
@@ -67,7 +61,7 @@ void HeadlessRunner::AdvanceSeconds(double seconds) {
 
 bool HeadlessRunner::TakesInput(Scene& scene) {
   std::vector<Node*> nodes;
-  CollectVisible(scene.Root(), nodes);
+  scene.Root().CollectDrawOrder(nodes);
   for (Node* node : nodes) {
     if (!ScreenView::IsVisible(*node)) continue;
     const bool pressable = node->IsPressable() || HasDragHandler(*node);
@@ -145,7 +139,7 @@ Node* HeadlessRunner::FindTarget(const std::string& target, std::string& error) 
     if (node == nullptr) {
       // Allow leaving out the scene's top objects: match the path's end.
       std::vector<Node*> nodes;
-      CollectVisible(scene->Root(), nodes);
+      scene->Root().CollectDrawOrder(nodes);
       for (Node* n : nodes) {
         const std::string path = n->Path();
         if (path == target || (path.size() > target.size() && path.ends_with("/" + target))) return n;
@@ -155,7 +149,7 @@ Node* HeadlessRunner::FindTarget(const std::string& target, std::string& error) 
     return node;
   }
   std::vector<Node*> nodes;
-  CollectVisible(scene->Root(), nodes);
+  scene->Root().CollectDrawOrder(nodes);
   for (Node* n : nodes) {
     if (n->Name() == target && ScreenView::IsVisible(*n)) return n;
   }
