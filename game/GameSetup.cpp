@@ -9,6 +9,7 @@
 #include "engine/headless/HeadlessRunner.h"
 #include "game/PlayModeState.h"
 #include "game/core/ContentReport.h"
+#include "game/core/DebugCommands.h"
 #include "game/core/PrefsStore.h"
 #include "game/core/StartUp.h"
 #include "game/core/StringCheck.h"
@@ -70,6 +71,7 @@ void GameSetup::Install() {
 
 void GameSetup::AddRunnerCommands(engine::HeadlessRunner& runner) {
   PresentationSetup::AddRunnerCommands(runner);
+  DebugCommands::AddTo(runner);
   // value KEY: the stored value of KEY in its text form; nothing when the key is absent.
   runner.RegisterCommand("value", [](engine::HeadlessRunner& r, const std::string& key) {
     if (key.empty()) {
