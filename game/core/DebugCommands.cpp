@@ -1,5 +1,6 @@
 #include "game/core/DebugCommands.h"
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 
@@ -26,21 +27,32 @@ void DebugCommands::AddTo(engine::HeadlessRunner& runner) {
 }
 
 engine::HeadlessRunner::Result DebugCommands::Run(engine::HeadlessRunner& runner, const std::string& args) {
-  const auto space = args.find(' ');
-  const std::string word = args.substr(0, space);
-  const auto restBegin = space == std::string::npos ? std::string::npos : args.find_first_not_of(' ', space);
-  const std::string rest = restBegin == std::string::npos ? "" : args.substr(restBegin);
-  if (word.empty()) {
+  std::vector<std::string> words;
+  std::vector<std::size_t> ends;  // where each word ends in args
+  for (std::size_t i = 0; i < args.size();) {
+    const auto begin = args.find_first_not_of(' ', i);
+    if (begin == std::string::npos) break;
+    const auto end = std::min(args.find(' ', begin), args.size());
+    words.push_back(args.substr(begin, end - begin));
+    ends.push_back(end);
+    i = end;
+  }
+  if (words.empty()) {
     for (const auto& usage : Usages()) runner.Out() << usage << "\n";
     return Ok();
   }
-  const auto it = Table().find(word);
-  if (it == Table().end()) {
-    std::string known;
-    for (const auto& [name, entry] : Table()) known += (known.empty() ? "" : ", ") + name;
-    return Error("debug: unknown command " + word + " (known: " + (known.empty() ? "none" : known) + ")");
+  // The longest registered run of leading words wins: "give item" before "give".
+  for (std::size_t n = words.size(); n >= 1; --n) {
+    std::string name = words[0];
+    for (std::size_t k = 1; k < n; ++k) name += " " + words[k];
+    const auto it = Table().find(name);
+    if (it == Table().end()) continue;
+    const auto restBegin = args.find_first_not_of(' ', ends[n - 1]);
+    return it->second.handler(runner, restBegin == std::string::npos ? "" : args.substr(restBegin));
   }
-  return it->second.handler(runner, rest);
+  std::string known;
+  for (const auto& [name, entry] : Table()) known += (known.empty() ? "" : ", ") + name;
+  return Error("debug: unknown command " + words[0] + " (known: " + (known.empty() ? "none" : known) + ")");
 }
 
 std::vector<std::string> DebugCommands::Usages() {

@@ -11,7 +11,8 @@ class DebugCommands {
  public:
   using Handler = std::function<engine::HeadlessRunner::Result(engine::HeadlessRunner& runner, const std::string& args)>;
 
-  // word: the first word after `debug` ("dungeon", "give", ...); usage: one line for the command list.
+  // word: the leading word or words after `debug` ("dungeon", "give equip"); the longest registered match
+  // wins and gets the rest of the line. usage: one line for the command list.
   static void Register(const std::string& word, std::string usage, Handler handler);
   // Adds the `debug` command to a runner. `debug` alone lists the registered words with their usage.
   static void AddTo(engine::HeadlessRunner& runner);

@@ -15,6 +15,11 @@ TEST(DebugCommandsTest, DispatchesByFirstWordAndListsUsages) {
     seen = args;
     return DebugCommands::Ok();
   });
+  std::string kind;
+  DebugCommands::Register("probe two", "probe two ARGS: the longer name wins", [&kind](HeadlessRunner&, const std::string& args) {
+    kind = "two:" + args;
+    return DebugCommands::Ok();
+  });
   std::ostringstream out;
   HeadlessRunner runner(out);
   DebugCommands::AddTo(runner);
@@ -23,6 +28,11 @@ TEST(DebugCommandsTest, DispatchesByFirstWordAndListsUsages) {
   EXPECT_EQ(seen, "a b");
   EXPECT_EQ(runner.Execute("debug probe").code, HeadlessRunner::kOk);
   EXPECT_EQ(seen, "");
+  EXPECT_EQ(runner.Execute("debug probe two 7").code, HeadlessRunner::kOk);
+  EXPECT_EQ(kind, "two:7");
+  EXPECT_EQ(seen, "");
+  EXPECT_EQ(runner.Execute("debug probe twofold").code, HeadlessRunner::kOk);
+  EXPECT_EQ(seen, "twofold");
 
   const auto unknown = runner.Execute("debug nosuch 1");
   EXPECT_EQ(unknown.code, HeadlessRunner::kScriptError);
