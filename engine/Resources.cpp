@@ -76,6 +76,10 @@ std::optional<std::string> Resources::LoadText(std::string_view path, std::strin
   return TextCache().emplace(key, text.str()).first->second;
 }
 
+void Resources::SetText(std::string_view path, std::string_view extension, std::string text) {
+  TextCache().insert_or_assign(std::string(path) + std::string(extension), std::move(text));
+}
+
 void Resources::ClearCache() { TextCache().clear(); }
 
 }  // namespace engine

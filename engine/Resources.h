@@ -25,6 +25,9 @@ class Resources {
 
   // The whole text of a resource, cached; none (with an error log) when refused or missing.
   static std::optional<std::string> LoadText(std::string_view path, std::string_view extension);
+  // Serves `text` as the resource until the cache is cleared, whether or not a file exists (fuzz targets
+  // and tools feed loaders from memory through the same path the files take).
+  static void SetText(std::string_view path, std::string_view extension, std::string text);
   static void ClearCache();
 };
 

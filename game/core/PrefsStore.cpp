@@ -231,6 +231,16 @@ bool Deserialize(std::string_view input, Table& table) {
   return dropped;
 }
 
+// The whole file: one line, a final line break (as editors add) is not part of the last entry.
+bool DeserializeFile(std::string_view input, Table& table) {
+  if (input.ends_with('\n')) {
+    input.remove_suffix(1);
+    if (input.ends_with('\r')) input.remove_suffix(1);
+  }
+  if (input.empty()) return false;
+  return Deserialize(input, table);
+}
+
 void Entry::Set(std::string_view key, PrefsStore::Value v) {
   value = std::move(v);
   text.clear();
@@ -411,12 +421,7 @@ void Open(State& s) {
       CopyAside(s.fileName);
     }
   }
-  if (input.empty()) return;
-  if (input.back() == '\n') {
-    input.pop_back();
-    if (!input.empty() && input.back() == '\r') input.pop_back();
-  }
-  if (Deserialize(input, s.table)) CopyAside(readFrom);
+  if (DeserializeFile(input, s.table)) CopyAside(readFrom);
 }
 
 State& Ensure() {
@@ -611,6 +616,13 @@ bool PrefsStore::WasReadPlayerPrefsFileEncrypted() {
 void PrefsStore::Reopen() {
   std::lock_guard lock(Guard());
   Slot().reset();
+}
+
+bool PrefsStore::ReadText(std::string_view text) {
+  std::lock_guard lock(Guard());
+  State& s = Ensure();
+  s.table.clear();
+  return DeserializeFile(text, s.table);
 }
 
 std::string PrefsStore::Escape(std::string_view text) {

@@ -64,6 +64,10 @@ class PrefsStore {
   // process would. For tests and tools; the game itself never reopens the store.
   static void Reopen();
 
+  // Replaces the table by the entries of a save file's text, read as opening the store reads the file
+  // (damaged entries dropped with an error log); answers whether any entry was dropped. Writes nothing.
+  static bool ReadText(std::string_view text);
+
   // The file format, exposed for tests and tools.
   static std::string Escape(std::string_view text);
   static std::string Unescape(std::string_view text);

@@ -49,9 +49,15 @@ std::set<int> TextFormat::Placeholders(std::string_view text) {
   return found;
 }
 
-std::string TextFormat::ToText(double value) {
+namespace {
+template <typename T>
+std::string Shortest(T value) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   if (result.ec != std::errc()) return "0";
   return std::string(buffer, result.ptr);
 }
+}  // namespace
+
+std::string TextFormat::ToText(double value) { return Shortest(value); }
+std::string TextFormat::ToText(float value) { return Shortest(value); }

@@ -26,7 +26,8 @@ class TextFormat {
   }
   // Shortest decimal form with "." whatever the locale: 1.0 gives "1", 0.5 gives "0.5".
   static std::string ToText(double value);
-  static std::string ToText(float value) { return ToText(static_cast<double>(value)); }
+  // A float's own shortest form: 0.1f gives "0.1", not the "0.10000000149011612" of its widened double.
+  static std::string ToText(float value);
 
  private:
   // The index of a placeholder starting at pattern[at] ('{'), and its length; -1 when there is none.

@@ -168,12 +168,12 @@ bool TableReader::Open(std::string_view resourcePath, const std::vector<std::str
                        std::vector<TableProblem>& problems) {
   const std::string displayName = std::string(resourcePath) + ".csv";
   const auto file = engine::Resources::Resolve(resourcePath, {".csv"});
-  const auto text = file ? engine::Resources::LoadText(resourcePath, ".csv") : std::nullopt;
+  const auto text = engine::Resources::LoadText(resourcePath, ".csv");
   if (!text) {
     Report(problems, displayName, 0, "table is missing");
     return false;
   }
-  header.file = file->string();
+  header.file = file ? file->string() : displayName;
   engine::CsvTable table = engine::ParseCsv(*text);
   header.records = std::move(table.records);
   if (!table.ok) {

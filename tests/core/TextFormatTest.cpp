@@ -47,6 +47,11 @@ TEST(TextFormat, NumbersUseThePointAndShortestForm) {
   EXPECT_EQ(TextFormat::ToText(-3), "-3");
   EXPECT_EQ(TextFormat::ToText(std::size_t{7}), "7");
   EXPECT_EQ(TextFormat::ToText(std::int64_t{9999999999}), "9999999999");
+  // A float prints as the float it is, not as the double it widens to (0.10000000149011612).
+  EXPECT_EQ(TextFormat::ToText(0.1f), "0.1");
+  EXPECT_EQ(TextFormat::ToText(1.15f), "1.15");
+  EXPECT_EQ(TextFormat::ToText(3.4028235e38f), "3.4028235e+38");
+  EXPECT_EQ(TextFormat::ToText(0.1), "0.1");
 }
 
 }  // namespace
