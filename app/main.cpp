@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
   }
 
   if (!options.dataDir.empty()) engine::Platform::SetDataDir(options.dataDir);
-  if (!options.assets.empty()) engine::Resources::SetRoots({options.assets});
+  // Another asset folder replaces assets/; the build's rendered pictures and sounds stay behind it.
+  if (!options.assets.empty()) engine::Resources::SetRoots({options.assets, engine::Resources::GeneratedRoot()});
   // In a terminal the screen is the player's: the debug log goes to a file in the data folder instead.
   if (options.text && !options.headless && isatty(STDERR_FILENO) != 0) {
     auto file = std::make_shared<std::ofstream>(engine::Platform::DataDir() / "morvantis.log", std::ios::app);

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 std::vector<std::filesystem::path>& RootList() {
-  static std::vector<std::filesystem::path> roots{MORVANTIS_DEFAULT_ASSET_DIR};
+  static std::vector<std::filesystem::path> roots = Resources::DefaultRoots();
   return roots;
 }
 std::map<std::string, std::string, std::less<>>& TextCache() {
@@ -25,6 +25,12 @@ void Resources::SetRoots(std::vector<std::filesystem::path> roots) {
 }
 
 const std::vector<std::filesystem::path>& Resources::Roots() { return RootList(); }
+
+std::filesystem::path Resources::GeneratedRoot() { return MORVANTIS_GENERATED_ASSET_DIR; }
+
+std::vector<std::filesystem::path> Resources::DefaultRoots() {
+  return {MORVANTIS_DEFAULT_ASSET_DIR, GeneratedRoot()};
+}
 
 bool Resources::IsSafePath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.front() == '~') return false;

@@ -15,6 +15,10 @@ class Resources {
  public:
   static void SetRoots(std::vector<std::filesystem::path> roots);
   static const std::vector<std::filesystem::path>& Roots();
+  // The build's folder of rendered pictures and sounds (generated from the sources under assets/).
+  static std::filesystem::path GeneratedRoot();
+  // The hand-made asset folder (assets/), then the generated one: the roots a game starts with.
+  static std::vector<std::filesystem::path> DefaultRoots();
 
   static bool IsSafePath(std::string_view path);
 

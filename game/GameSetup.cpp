@@ -18,6 +18,7 @@
 #include "game/core/TitleManager.h"
 #include "game/core/TownPlaceholder.h"
 #include "game/data/TableCheck.h"
+#include "game/presentation/PictureCheck.h"
 #include "game/presentation/PresentationSetup.h"
 #include "game/presentation/SceneFadeManager.h"
 #include "game/presentation/SoundManager.h"
@@ -89,6 +90,7 @@ int GameSetup::CheckContent() {
   // Each content area adds its checks here: texts, tables, scripts, layouts, pictures.
   StringCheck::Check(report);
   TableCheck::Check(report);
+  PictureCheck::Check(report);
   for (const auto& problem : report.Problems()) std::cout << problem << "\n";
   if (!report.Empty()) {
     std::cout << report.Problems().size() << " content problem(s)\n";

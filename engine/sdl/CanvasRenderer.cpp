@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/PictureInfo.h"
 #include "engine/Resources.h"
 
 namespace engine {
@@ -82,7 +84,9 @@ SDL_Texture* CanvasRenderer::Picture(const std::string& sprite) {
   auto it = pictures_.find(sprite);
   if (it != pictures_.end()) return it->second;
   SDL_Texture* texture = nullptr;
-  const auto file = Resources::Resolve(sprite, {".png"});
+  // A dense file ("@3x") is drawn into the same rect as a plain one: sizes come from the nodes.
+  const auto found = PictureInfo::Find(sprite);
+  const auto file = found ? std::optional<std::filesystem::path>(found->file) : std::nullopt;
   if (!file) {
     Log::Error("Picture: not found = " + sprite);
   } else {
@@ -93,6 +97,8 @@ SDL_Texture* CanvasRenderer::Picture(const std::string& sprite) {
       if (IsOpaque(surface)) opaque_.insert(sprite);
       texture = SDL_CreateTextureFromSurface(renderer_, surface);
       SDL_FreeSurface(surface);
+      // Pictures are drawn at many sizes (dense files shrunk, icons in slots): filter them smoothly.
+      if (texture != nullptr) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
       if (texture == nullptr) Log::Error("Picture: cannot load " + file->string() + ": " + SDL_GetError());
     }
   }
