@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <vector>
 
 #include "engine/Resources.h"
@@ -85,7 +86,13 @@ std::optional<PictureInfo::Size> PictureInfo::ReadPng(const std::filesystem::pat
     error = "cannot read the file";
     return std::nullopt;
   }
-  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) {
+  return ReadPng(bytes.data(), bytes.size(), error);
+}
+
+std::optional<PictureInfo::Size> PictureInfo::ReadPng(const unsigned char* data, std::size_t count,
+                                                      std::string& error) {
+  const std::span<const unsigned char> bytes(data, count);
+  if (bytes.size() < 8 || std::memcmp(data, kSignature, 8) != 0) {
     error = "not a PNG file (bad signature)";
     return std::nullopt;
   }

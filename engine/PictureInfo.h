@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@ class PictureInfo {
   // Reads a PNG file's structure: signature, IHDR first, every chunk whole with a matching CRC, at least one
   // IDAT, IEND last with nothing after it. The file's pixel size, or none with the reason in `error`.
   static std::optional<Size> ReadPng(const std::filesystem::path& file, std::string& error);
+  static std::optional<Size> ReadPng(const unsigned char* data, std::size_t size, std::string& error);
 };
 
 }  // namespace engine
