@@ -16,17 +16,17 @@
 #include "game/core/StringData.h"
 #include "game/core/StringLoad.h"
 #include "game/core/TitleManager.h"
-#include "game/core/TownPlaceholder.h"
 #include "game/data/TableCheck.h"
+#include "game/dungeon/DungeonSetup.h"
 #include "game/presentation/PictureCheck.h"
 #include "game/presentation/PresentationSetup.h"
 #include "game/presentation/SceneFadeManager.h"
 #include "game/presentation/SoundManager.h"
+#include "game/town/TownSetup.h"
 
 void GameSetup::Install() {
   auto& behaviours = engine::BehaviourRegistry::Get();
   behaviours.Register<TitleManager>("TitleManager");
-  behaviours.Register<TownPlaceholder>("TownPlaceholder");
   behaviours.Register("StringLoad", [](engine::Node&, const nlohmann::json& params) {
     auto load = std::make_unique<StringLoad>();
     if (params.contains("stringIdName") && params["stringIdName"].is_string()) {
@@ -68,6 +68,8 @@ void GameSetup::Install() {
   });
   scenes.Register("Town", [](engine::Scene& scene) { engine::LayoutLoader::BuildScene(scene, "Scenes/Town"); });
   PresentationSetup::Install();
+  DungeonSetup::Install();
+  TownSetup::Install();
 }
 
 void GameSetup::AddRunnerCommands(engine::HeadlessRunner& runner) {
