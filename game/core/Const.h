@@ -31,6 +31,12 @@ struct Const {
     static constexpr const char* ChoiceButtonL = "Images/System/ChoiceBtn_L";
     static constexpr const char* SelectWindow = "Images/System/SelectWindow";
     static constexpr const char* ImageOther = "Images/Other/";
+    // The dungeon's marker button icons, by DungeonAreaManager::MarkerType, and its two fork hints.
+    static constexpr const char* MarkerIcons[] = {
+        "Images/System/Marker_None", "Images/System/Marker_This", "Images/System/Marker_Forward",
+        "Images/System/Marker_Back", "Images/System/Marker_Left", "Images/System/Marker_Right"};
+    static constexpr const char* HintHatena = "Images/System/Hint_Hatena";  // a way not seen yet
+    static constexpr const char* HintCheck = "Images/System/Hint_Check";    // the way just come from
     static constexpr const char* Canvas = "Canvas";  // the screen object that holds the user interface
   };
 

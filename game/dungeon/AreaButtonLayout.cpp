@@ -6,7 +6,9 @@ bool HasCommand(const DungeonArea::CmdSet& set) { return set.command != DungeonA
 
 int AreaButtonLayout::CountCommands(const CmdSets& cmdSet) {
   int n = 0;
-  while (n < static_cast<int>(cmdSet.size()) && HasCommand(cmdSet[static_cast<std::size_t>(n)])) ++n;
+  for (int i = 0; i < static_cast<int>(cmdSet.size()); ++i) {
+    if (HasCommand(cmdSet[static_cast<std::size_t>(i)])) n = i + 1;
+  }
   return n;
 }
 

@@ -21,7 +21,8 @@ class AreaButtonLayout {
   };
   static constexpr float CaptionShiftX = 17.0f;
 
-  // The number of given command sets: the leading slots that hold a command.
+  // The number of given command sets: up to the last slot that holds a command (an event may leave its
+  // first slot empty and still offer the second on button 3).
   static int CountCommands(const CmdSets& cmdSet);
   // The plan of the four buttons for n given sets; none for n = 0 (the captions stay as they were).
   static std::optional<std::array<Button, 4>> Plan(int n);

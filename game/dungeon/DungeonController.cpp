@@ -34,13 +34,6 @@ using SE = SoundManager::SE;
 using EventType = DungeonLinks::EventType;
 using EnemyType = DungeonLinks::EnemyType;
 
-// Marker icons by DungeonAreaManager::MarkerType, and the two fork hints.
-constexpr std::array<const char*, 6> kMarkerIcons{
-    "Images/System/Marker_None", "Images/System/Marker_This", "Images/System/Marker_Forward",
-    "Images/System/Marker_Back", "Images/System/Marker_Left", "Images/System/Marker_Right"};
-constexpr const char* kHintHatena = "Images/System/Hint_Hatena";
-constexpr const char* kHintCheck = "Images/System/Hint_Check";
-
 float Number(const nlohmann::json& params, const char* key, float fallback) {
   const auto it = params.find(key);
   return it != params.end() && it->is_number() ? it->get<float>() : fallback;
@@ -91,10 +84,10 @@ void DungeonController::Bind() {
     }
   }
   for (std::size_t i = 0; i < listImageMarkerIcon.size(); ++i) {
-    if (listImageMarkerIcon[i].empty()) listImageMarkerIcon[i] = kMarkerIcons[i];
+    if (listImageMarkerIcon[i].empty()) listImageMarkerIcon[i] = Const::Path::MarkerIcons[i];
   }
-  if (spriteHatena.empty()) spriteHatena = kHintHatena;
-  if (spriteCheck.empty()) spriteCheck = kHintCheck;
+  if (spriteHatena.empty()) spriteHatena = Const::Path::HintHatena;
+  if (spriteCheck.empty()) spriteCheck = Const::Path::HintCheck;
   if (buttonMarker != nullptr && buttonMarker->button) {
     buttonMarker->button->onClick = [this] { OnClickMarkerButton(); };
   }

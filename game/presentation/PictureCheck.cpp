@@ -253,7 +253,9 @@ const PictureCheck::Family* PictureCheck::FamilyOf(const std::vector<Family>& fa
 
 const std::vector<std::string>& PictureCheck::FixedPictures() {
   static const std::vector<std::string> kPictures = [] {
-    std::vector<std::string> list{Const::Path::ChoiceButtonL, Const::Path::SelectWindow};
+    std::vector<std::string> list{Const::Path::ChoiceButtonL, Const::Path::SelectWindow, Const::Path::HintHatena,
+                                  Const::Path::HintCheck};
+    for (const char* icon : Const::Path::MarkerIcons) list.emplace_back(icon);
     for (const char* name : kAttributeSymbols) list.push_back(std::string(Const::Path::AttributeIcon) + name);
     for (int day = 0; day < kMoonPhases; ++day) {
       list.push_back(std::string("Images/Moon/Moon") + (day < 10 ? "0" : "") + std::to_string(day));
