@@ -8,3 +8,4 @@ add_custom_target(morvantis_assets ALL)
 file(MAKE_DIRECTORY ${MORVANTIS_GENERATED_ASSET_DIR})
 
 include(${CMAKE_SOURCE_DIR}/tools/art/Pictures.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/SoundAssets.cmake)
