@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/OggInfo.h"
 #include "engine/Resources.h"
 #include "engine/WavInfo.h"
 
@@ -57,8 +58,9 @@ bool RecordingAudio::HasClip(const std::string& clip) {
 
 float RecordingAudio::ClipLength(const std::string& clip) {
   if (assumeAllClips) return assumedClipLength;
-  auto file = Resources::Resolve(clip, {".wav"});
-  return file ? WavInfo::Seconds(*file) : 0.0f;
+  auto file = Resources::Resolve(clip, {".ogg", ".wav"});
+  if (!file) return 0.0f;
+  return file->extension() == ".ogg" ? OggInfo::Seconds(*file) : WavInfo::Seconds(*file);
 }
 
 }  // namespace engine

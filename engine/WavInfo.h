@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 
 namespace engine {
 
@@ -7,6 +8,9 @@ namespace engine {
 class WavInfo {
  public:
   static float Seconds(const std::filesystem::path& file);  // 0 when it is not a readable WAV
+  // Empty when the file is a whole PCM or float WAV of one or two channels, else what is wrong; `seconds`
+  // gets the length when it is given.
+  static std::string Check(const std::filesystem::path& file, float* seconds = nullptr);
 };
 
 }  // namespace engine

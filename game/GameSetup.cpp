@@ -21,6 +21,7 @@
 #include "game/presentation/PictureCheck.h"
 #include "game/presentation/PresentationSetup.h"
 #include "game/presentation/SceneFadeManager.h"
+#include "game/presentation/SoundCheck.h"
 #include "game/presentation/SoundManager.h"
 #include "game/town/TownSetup.h"
 
@@ -89,10 +90,11 @@ const char* GameSetup::FirstScene() { return "Title"; }
 
 int GameSetup::CheckContent() {
   ContentReport report;
-  // Each content area adds its checks here: texts, tables, scripts, layouts, pictures.
+  // Each content area adds its checks here: texts, tables, scripts, layouts, pictures, sounds.
   StringCheck::Check(report);
   TableCheck::Check(report);
   PictureCheck::Check(report);
+  SoundCheck::Check(report);
   for (const auto& problem : report.Problems()) std::cout << problem << "\n";
   if (!report.Empty()) {
     std::cout << report.Problems().size() << " content problem(s)\n";

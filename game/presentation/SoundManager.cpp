@@ -97,8 +97,7 @@ bool SoundManager::CheckClip(const std::string& path) {
 }
 
 bool SoundManager::HasSEClip(SE type) {
-  // These two slots are never given a clip.
-  if (type == SE::Max || type == SE::AttackItem || type == SE::DrumJapanese) return false;
+  if (type == SE::Max || IsSilent(type)) return false;
   if (static_cast<int>(type) < 0 || static_cast<int>(type) > kSECount) return false;
   return CheckClip(SEPath(type));
 }

@@ -43,6 +43,11 @@ class SoundManager {
   // The value of that exact name; none (Max) when there is none.
   static SE FindSE(std::string_view name);
   static BGM FindBGM(std::string_view name);
+  // AttackItem and DrumJapanese are never given a clip.
+  static bool IsSilent(SE type) { return type == SE::AttackItem || type == SE::DrumJapanese; }
+  // Resource paths of the clips ("Sounds/SE/Hit", "Sounds/BGM/Title").
+  static std::string SEPath(SE type);
+  static std::string BGMPath(BGM type);
 
   void PlaySE(SE type, bool isForce = false);
   void PlaySE(std::string_view name, bool isPlayForce = false);
@@ -91,8 +96,6 @@ class SoundManager {
 
  private:
   SoundManager();
-  static std::string SEPath(SE type);
-  static std::string BGMPath(BGM type);
   bool HasSEClip(SE type);
   bool HasBGMClip(BGM type);
   bool CheckClip(const std::string& path);

@@ -14,7 +14,7 @@
 //   freq 1320 1760      start and end frequency in Hz (an exponential glide); crackle: clicks per second
 //   at 0.05             start time in seconds
 //   dur 0.6             length of the voice (default: to the end of the clip)
-//   attack 0.005        rise to full level in seconds
+//   attack 0.005        rise to full level in seconds (default 0.004)
 //   decay 0.5           seconds to fall by 60 dB after the attack (default: none, it holds)
 //   level 0.8           amplitude, 0..1
 //   filter lowpass 3000 800 0.7   lowpass, highpass or bandpass; start and end cutoff; resonance Q
@@ -33,7 +33,7 @@ struct SfxVoice {
   double freqEnd = 440.0;
   double at = 0.0;
   double dur = -1.0;  // < 0: to the end of the clip
-  double attack = 0.002;
+  double attack = 0.004;
   double decay = 0.0;  // 0: holds
   double level = 1.0;
   Filter filter = Filter::None;
