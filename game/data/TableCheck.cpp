@@ -1,5 +1,7 @@
 #include "game/data/TableCheck.h"
 
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -216,12 +218,14 @@ void CheckDungeons(ContentReport& report) {
       continue;
     }
     if (area.DataFileName.empty()) areaRows.Add(i, "DataFileName: the floor needs a picture folder");
-    if (area.MaxArea - area.PlusMinus < MinAreaMinusSpread) {
+    // Differences and sums in 64 bits: a cell may hold any int, and the checker must report it, not overflow.
+    const std::int64_t plusMinus = area.PlusMinus;
+    if (area.MaxArea - plusMinus < MinAreaMinusSpread) {
       areaRows.Add(i, "MaxArea - PlusMinus must be at least " + std::to_string(MinAreaMinusSpread) +
                           " so the main route has three areas or more");
     }
     const bool last = area.Floor == dungeons.GetData(area.DungeonId)->MaxFloor;
-    if (!last && area.MaxDeadEnd - area.PlusMinus < MinDeadEndMinusSpread) {
+    if (!last && area.MaxDeadEnd - plusMinus < MinDeadEndMinusSpread) {
       areaRows.Add(i, "MaxDeadEnd - PlusMinus must be at least " + std::to_string(MinDeadEndMinusSpread) +
                           " so the floor has stairs down");
     }
@@ -235,9 +239,13 @@ void CheckDungeons(ContentReport& report) {
     if (!floorKnown(event.DungeonId, event.Floor)) {
       eventRows.Add(i, "dungeon " + std::to_string(event.DungeonId) + " has no floor " + std::to_string(event.Floor));
     }
-    const int weights = event.None + event.Monster + event.Merchant + event.Heal + event.PowerUp + event.Shining +
-                        event.Devil + event.God + event.Chase + event.Ganecha + event.Treasure;
+    const std::int64_t weights = std::int64_t{event.None} + event.Monster + event.Merchant + event.Heal +
+                                 event.PowerUp + event.Shining + event.Devil + event.God + event.Chase +
+                                 event.Ganecha + event.Treasure;
     if (weights <= 0) eventRows.Add(i, "the event weights None..Treasure add up to nothing");
+    if (weights > std::numeric_limits<int>::max()) {
+      eventRows.Add(i, "the event weights None..Treasure add up to " + std::to_string(weights) + ", more than an int holds");
+    }
     eventRows.Range(i, "Rope", event.Rope, 0, 100);
     eventRows.Ref(i, "MonsterIdGod", event.MonsterIdGod, monsters, "monster");
     eventRows.Ref(i, "MonsterIdMimic", event.MonsterIdMimic, monsters, "monster");
@@ -257,7 +265,7 @@ void CheckDungeons(ContentReport& report) {
         if (required) eventRows.Add(i, std::string(column) + ": the floor needs at least one entry");
         return;
       }
-      int sum = 0;
+      std::int64_t sum = 0;
       for (const auto& info : list) {
         sum += info.Percent;
         eventRows.Ref(i, column, info.Id, target, table, false);
@@ -350,7 +358,8 @@ void CheckMonsters(ContentReport& report) {
     rows.Ref(i, "DropItemId", monster.DropItemId, ItemData::GetInstance(), "item");
     rows.Ref(i, "DropEquipId", monster.DropEquipId, EquipData::GetInstance(), "equipment");
     rows.Ref(i, "DropMaterialId", monster.DropMaterialId, MaterialData::GetInstance(), "material");
-    const int drops = monster.DropItemRate + monster.DropEquipRate + monster.DropMaterialRate + monster.DropCrystalRate;
+    const std::int64_t drops = std::int64_t{monster.DropItemRate} + monster.DropEquipRate + monster.DropMaterialRate +
+                               monster.DropCrystalRate;
     if (drops > 100) rows.Add(i, "drop rates add up to " + std::to_string(drops) + ", more than 100");
   }
 }

@@ -110,6 +110,40 @@ TEST_F(TableCheckTest, ReferencesRangesAndPercentagesOfACopiedSet) {
   EXPECT_EQ(problems.size(), parts.size());
 }
 
+// Cells near the int limits are reported like any other bad value; the sums and differences the checker
+// makes of them do not overflow.
+TEST_F(TableCheckTest, ValuesAtTheIntLimitsAreReportedWithoutOverflow) {
+  TempDir copy;
+  std::filesystem::copy(MORVANTIS_ASSETS "/Data", copy.path() / "Data", std::filesystem::copy_options::recursive);
+  auto edit = [&](const std::string& table, const std::string& from, const std::string& to) {
+    const auto path = copy.path() / "Data" / (table + ".csv");
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(path, std::ios::trunc) << text;
+  };
+  edit("DungeonAreaTable", "1,1,Cellar,18,4,2", "1,1,Cellar,18,4,-2147483648");
+  edit("DungeonEvent", "\n1,1,30,40,", "\n1,1,2147483647,40,");
+  edit("DungeonEvent", "\"1:50,2:50\"", "\"1:2147483647,2:2147483647\"");
+  edit("MonsterData", "2,20,1,Cave Rat", "2,2147483647,2147483647,Cave Rat");
+  const auto problems = CheckRoot(copy.path().string());
+  const std::vector<std::string> parts = {
+      "DungeonAreaTable.csv:2: PlusMinus: must not be negative",
+      "DungeonEvent.csv:2: the event weights None..Treasure add up to 2147483717, more than an int holds",
+      "DungeonEvent.csv:2: listMonsterInfo: percentages add up to 4294967294, not 100",
+      "MonsterData.csv:2: drop rates add up to 4294967304, more than 100",
+  };
+  for (const auto& part : parts) {
+    EXPECT_EQ(std::count_if(problems.begin(), problems.end(),
+                            [&](const std::string& p) { return p.find(part) != std::string::npos; }),
+              1)
+        << part;
+  }
+  EXPECT_EQ(problems.size(), parts.size());
+}
+
 TEST_F(TableCheckTest, CheckerProgramFailsOnTheBrokenFixture) {
   const std::string command = std::string(MORVANTIS_BINARY) + " --check-content --assets " + MORVANTIS_TEST_FIXTURES +
                               "/data/broken 2>/dev/null";
