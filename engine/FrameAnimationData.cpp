@@ -6,6 +6,10 @@
 #include "engine/Resources.h"
 
 namespace engine {
+namespace {
+constexpr double kMaxInterval = 3600.0;
+constexpr double kMaxSize = 10000.0;
+}  // namespace
 
 std::optional<FrameAnimationData> FrameAnimationData::Load(std::string_view resourcePath) {
   auto text = Resources::LoadText("Anims/" + std::string(resourcePath), ".json");
@@ -32,7 +36,9 @@ std::optional<FrameAnimationData> FrameAnimationData::Parse(std::string_view tex
     } else if (key == "intervals") {
       if (!v.is_array()) return fail("intervals must be a list of seconds");
       for (const auto& s : v) {
-        if (!s.is_number() || s.get<double>() < 0) return fail("intervals must be seconds of 0 or more");
+        if (!s.is_number() || !(s.get<double>() >= 0 && s.get<double>() <= kMaxInterval)) {
+          return fail("intervals must be seconds from 0 to 3600");
+        }
         data.intervals.push_back(s.get<float>());
       }
     } else if (key == "loop" || key == "destroyOnFinished" || key == "autoStart") {
@@ -42,8 +48,11 @@ std::optional<FrameAnimationData> FrameAnimationData::Parse(std::string_view tex
       if (!v.is_string()) return fail("se must be a sound effect name");
       data.se = v.get<std::string>();
     } else if (key == "size") {
-      if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-        return fail("size must be [width, height]");
+      auto inRange = [](const nlohmann::json& n) {
+        return n.is_number() && n.get<double>() >= 0 && n.get<double>() <= kMaxSize;
+      };
+      if (!v.is_array() || v.size() != 2 || !inRange(v[0]) || !inRange(v[1])) {
+        return fail("size must be [width, height], each from 0 to 10000");
       }
       data.width = v[0].get<float>();
       data.height = v[1].get<float>();

@@ -8,11 +8,17 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/TuningValue.h"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
+
+std::size_t LineAt(const std::string& text, std::size_t byte) {
+  const std::size_t end = std::min(byte, text.size());
+  return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<long>(end), '\n'));
+}
 
 LayoutLoader::TextResolver& Resolver() {
   static LayoutLoader::TextResolver resolver;
@@ -21,6 +27,8 @@ LayoutLoader::TextResolver& Resolver() {
 
 constexpr int kMaxPrefabDepth = 16;
 constexpr float kMaxFontSize = 1000.0f;
+// Far beyond any screen, well inside a float: positions and sizes past it are slips of the keyboard.
+constexpr float kMaxCoordinate = 100000.0f;
 
 class Builder {
  public:
@@ -120,13 +128,11 @@ class Builder {
     return fallback;
   }
   float Number(const json& v, const std::string& at, float fallback) {
-    if (v.is_number()) return v.get<float>();
-    Error(at, "must be a number");
-    return fallback;
+    return TuningValue::Read(v, fallback, -kMaxCoordinate, kMaxCoordinate, "Layout " + source_ + ": " + at);
   }
   Vec2 Pair(const json& v, const std::string& at, Vec2 fallback) {
     if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
-      return {v[0].get<float>(), v[1].get<float>()};
+      return {Number(v[0], at + "[0]", fallback.x), Number(v[1], at + "[1]", fallback.y)};
     }
     Error(at, "must be a pair of numbers [x, y]");
     return fallback;
@@ -283,15 +289,22 @@ class Builder {
   json Parse(const std::string& text, const std::string& file) {
     json j = json::parse(text, nullptr, false);
     if (!j.is_discarded()) return j;
-    // Find where it broke: a second parse with exceptions gives the byte offset.
-    std::size_t line = 1;
+    // Find where it broke: a second parse with exceptions gives the byte offset, or the number that a
+    // double cannot hold (every exception of the library is caught: this parse only looks for the line).
     try {
       const json strict = json::parse(text);
       (void)strict;
     } catch (const json::parse_error& e) {
-      const std::size_t end = std::min<std::size_t>(e.byte, text.size());
-      line += static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<long>(end), '\n'));
-      Log::Error("Layout " + file + ":" + std::to_string(line) + ": syntax error");
+      Log::Error("Layout " + file + ":" + std::to_string(LineAt(text, e.byte)) + ": syntax error");
+      return j;
+    } catch (const json::exception& e) {
+      // "number overflow parsing '2E999'": the quoted number's first place in the text gives the line.
+      const std::string what = e.what();
+      const std::size_t open = what.find('\'');
+      const std::size_t close = what.rfind('\'');
+      const std::size_t at = open < close ? text.find(what.substr(open + 1, close - open - 1)) : std::string::npos;
+      Log::Error("Layout " + file + (at != std::string::npos ? ":" + std::to_string(LineAt(text, at)) : "") +
+                 ": number out of range");
       return j;
     }
     Log::Error("Layout " + file + ": syntax error");

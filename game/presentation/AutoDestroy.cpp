@@ -2,6 +2,7 @@
 
 #include "engine/Node.h"
 #include "engine/Task.h"
+#include "engine/TuningValue.h"
 
 namespace {
 engine::Task DestroyAfter(engine::Node* node, float seconds) {
@@ -11,7 +12,7 @@ engine::Task DestroyAfter(engine::Node* node, float seconds) {
 }  // namespace
 
 AutoDestroy::AutoDestroy(const nlohmann::json& params) {
-  if (auto it = params.find("interval"); it != params.end() && it->is_number()) interval = it->get<float>();
+  interval = engine::TuningValue::Field(params, "interval", interval, 0.0f, 3600.0f, "AutoDestroy");
 }
 
 void AutoDestroy::Start() { StartSequence(DestroyAfter(&GetNode(), interval)); }

@@ -1,6 +1,9 @@
 #include "game/presentation/ImageAnimation.h"
 
+#include <cmath>
+
 #include "engine/Log.h"
+#include "engine/TuningValue.h"
 #include "engine/Node.h"
 
 ImageAnimation::ImageAnimation(const nlohmann::json& params) {
@@ -11,9 +14,8 @@ ImageAnimation::ImageAnimation(const nlohmann::json& params) {
       if (p.is_string()) spritePatterns.push_back(p.get<std::string>());
     }
   }
-  if (auto it = params.find("interval"); it != params.end() && it->is_number()) {
-    intervalNextImage = it->get<float>();
-  }
+  intervalNextImage = engine::TuningValue::Field(params, "interval", intervalNextImage, kMinInterval, 3600.0f,
+                                                 "ImageAnimation");
 }
 
 void ImageAnimation::Start() {
@@ -35,7 +37,11 @@ void ImageAnimation::Start() {
 void ImageAnimation::Update(float deltaSeconds) {
   if (imageReplace == nullptr || !(intervalNextImage > 0.0f)) return;
   interval += deltaSeconds;
-  while (interval >= intervalNextImage) {
+  // Whole cycles behind (a long frame, or a tiny interval set from code) are dropped, so the loop below
+  // takes at most one cycle of pictures however the numbers stand.
+  const float cycle = intervalNextImage * static_cast<float>(spritePatterns.size() + 1);
+  if (interval >= cycle) interval = std::fmod(interval, cycle);
+  for (std::size_t steps = 0; interval >= intervalNextImage && steps <= spritePatterns.size(); ++steps) {
     interval -= intervalNextImage;
     const int count = static_cast<int>(spritePatterns.size());
     if (index < count) {

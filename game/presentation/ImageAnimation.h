@@ -24,6 +24,8 @@ class ImageAnimation : public engine::Behaviour {
   engine::Node* imageFirst = nullptr;
   engine::Node* imageReplace = nullptr;
   std::vector<std::string> spritePatterns;
+  static constexpr float kMinInterval = 0.01f;  // seconds: a layout's interval below this is refused
+
   float intervalNextImage = 0.25f;
   int index = 0;
   float interval = 0.0f;

@@ -4,20 +4,23 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/TuningValue.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 
 namespace {
 // Step counts from interval / tick, robust to the tick's rounding (1 / 0.025 is 40, not 39.999...).
+// Callers in code are held to the layouts' range, so the count always fits an int.
 int WholeSteps(float interval, float tick) {
-  return static_cast<int>(std::floor(static_cast<double>(interval) / tick + 1e-6));
+  const double steps = std::floor(static_cast<double>(interval) / tick + 1e-6);
+  return static_cast<int>(std::clamp(steps, 0.0, static_cast<double>(SceneFadeManager::kMaxFade) / tick));
 }
 }  // namespace
 
 SceneFadeManager::SceneFadeManager(const nlohmann::json& params) {
-  if (auto it = params.find("fadeIn"); it != params.end() && it->is_number()) intervalFadeIn = it->get<float>();
-  if (auto it = params.find("fadeOut"); it != params.end() && it->is_number()) intervalFadeOut = it->get<float>();
+  intervalFadeIn = engine::TuningValue::Field(params, "fadeIn", intervalFadeIn, 0.0f, kMaxFade, "SceneFadeManager");
+  intervalFadeOut = engine::TuningValue::Field(params, "fadeOut", intervalFadeOut, 0.0f, kMaxFade, "SceneFadeManager");
 }
 
 SceneFadeManager* SceneFadeManager::GetInstance() {

@@ -40,6 +40,8 @@ class SceneFadeManager : public engine::Behaviour {
   bool IsFading() const { return runningFades_ > 0; }
 
   engine::Node* imageFade = nullptr;
+  static constexpr float kMaxFade = 60.0f;  // seconds: the longest fade a layout may ask for
+
   float intervalFadeIn = 1.0f;
   float intervalFadeOut = 1.0f;
   float intervalTick = 0.025f;

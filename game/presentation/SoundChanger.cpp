@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/TuningValue.h"
 
 SoundChanger::SoundChanger(const nlohmann::json& params) {
   if (auto it = params.find("bgm"); it != params.end()) {
@@ -12,9 +13,7 @@ SoundChanger::SoundChanger(const nlohmann::json& params) {
     if (!isChangeBGM) engine::Log::Error("SoundChanger: unknown music name = " + name);
   }
   if (auto it = params.find("loop"); it != params.end() && it->is_boolean()) isLoopBGM = it->get<bool>();
-  if (auto it = params.find("fadeOut"); it != params.end() && it->is_number()) {
-    intervalBGMFadeOut = it->get<float>();
-  }
+  intervalBGMFadeOut = engine::TuningValue::Field(params, "fadeOut", intervalBGMFadeOut, 0.0f, 60.0f, "SoundChanger");
 }
 
 void SoundChanger::Start() {

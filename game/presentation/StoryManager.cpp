@@ -3,15 +3,15 @@
 #include <memory>
 
 #include "engine/Log.h"
+#include "engine/TuningValue.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "game/presentation/SceneFadeManager.h"
 
 namespace {
-float Number(const nlohmann::json& j, const char* key, float fallback) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+float Seconds(const nlohmann::json& j, const char* key, float fallback, float max) {
+  return engine::TuningValue::Field(j, key, fallback, 0.0f, max, "StoryManager.panels");
 }
 std::string Text(const nlohmann::json& j, const char* key) {
   auto it = j.find(key);
@@ -51,9 +51,9 @@ void StoryManager::Bind() {
     StoryData data;
     data.panelStory = find(Text(p, "panel"));
     if (data.panelStory == nullptr) continue;
-    data.intervalFadeIn = Number(p, "fadeIn", data.intervalFadeIn);
-    data.intervalShow = Number(p, "show", data.intervalShow);
-    data.intervalFadeOut = Number(p, "fadeOut", data.intervalFadeOut);
+    data.intervalFadeIn = Seconds(p, "fadeIn", data.intervalFadeIn, SceneFadeManager::kMaxFade);
+    data.intervalShow = Seconds(p, "show", data.intervalShow, 3600.0f);
+    data.intervalFadeOut = Seconds(p, "fadeOut", data.intervalFadeOut, SceneFadeManager::kMaxFade);
     data.panelLastInput = find(Text(p, "lastInput"));
     if (auto it = p.find("autoNext"); it != p.end() && it->is_boolean()) data.isAutoNext = it->get<bool>();
     listStoryData.push_back(data);

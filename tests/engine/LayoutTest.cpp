@@ -86,6 +86,43 @@ TEST(LayoutBuildTest, FieldsOfTheWrongTypeOrRangeAreLoggedNotFatal) {
   }
 }
 
+// Numbers no double can hold stop a layout (and a prefab inside one) with its file and line; numbers a
+// double holds but a float or the screen cannot are refused field by field, keeping the default.
+TEST_F(LayoutTest, NumbersOutOfRangeAreLoggedWithTheirLineAndNeverFatal) {
+  const struct {
+    const char* path;
+    const char* json;
+    bool builds;
+    const char* logged;
+  } cases[] = {
+      {"Test/HugeExponent", "{\"name\": \"A\",\n \"rect\": {\"pos\": [2E999, 0]}}", false,
+       "Layouts/Test/HugeExponent.json:2: number out of range"},
+      {"Test/HugeNegative", "{\"name\": \"A\", \"label\": {\"size\": -1e400}}", false,
+       "Layouts/Test/HugeNegative.json:1: number out of range"},
+      {"Test/HugePrefab", R"({"name": "A", "children": [{"prefab": "Test/HugeExponent"}]})", true,
+       "Layouts/Test/HugeExponent.json:2: number out of range"},
+      {"Test/BeyondFloat", R"({"name": "A", "rect": {"pos": [1e39, 5], "size": [10, 1e300]}})", true,
+       "root.rect.pos[0]: out of range"},
+      {"Test/BeyondFloat", R"({"name": "A", "rect": {"pos": [1e39, 5], "size": [10, 1e300]}})", true,
+       "root.rect.size[1]: out of range"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    engine::Resources::ClearCache();
+    engine::Resources::SetText("Layouts/Test/HugeExponent", ".json", cases[0].json);
+    engine::Resources::SetText(std::string("Layouts/") + c.path, ".json", c.json);
+    LogCapture log;
+    auto root = engine::LayoutLoader::Load(c.path);
+    EXPECT_EQ(root != nullptr, c.builds);
+    EXPECT_TRUE(log.HasError(c.logged)) << (log.errors.empty() ? "no error logged" : log.errors.front());
+    if (root && std::string(c.path) == "Test/BeyondFloat") {
+      EXPECT_EQ(root->rect.position.x, 0.0f);
+      EXPECT_EQ(root->rect.position.y, 5.0f);
+    }
+  }
+  engine::Resources::ClearCache();
+}
+
 TEST(ResourcesTest, RefusesPathsThatLeaveTheAssetRoot) {
   const struct {
     const char* path;
@@ -114,6 +151,8 @@ TEST(FrameAnimationDataTest, ParsesAndRejectsMalformedResources) {
       R"({"frames": ["a"], "intervals": [0.1, 0.2]})",
       R"({"frames": [], "intervals": []})",
       R"({"frames": ["a"], "intervals": [-1]})",
+      R"({"frames": ["a"], "intervals": [1e30]})",
+      R"({"frames": ["a"], "intervals": [0.1], "size": [1e39, 10]})",
       R"({"frames": ["a"], "intervals": [0.1], "lop": true})",
       R"([1, 2])",
   };

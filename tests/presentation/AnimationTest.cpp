@@ -164,4 +164,20 @@ TEST_F(AnimationTest, ImageAnimationCyclesPatternsThenTheFirstPicture) {
   (void)cycle;
 }
 
+// An interval a layout gives that no frame loop can take is refused with a log; one set from code that is
+// far below a frame still lets the frame end.
+TEST_F(AnimationTest, ImageAnimationIntervalOutOfRangeIsRefusedAndATinyOneEndsTheFrame) {
+  engine::Node& node = canvas->CreateChild("Torch");
+  node.AddImage().sprite = "Images/Test/torch0";
+  LogCapture log;
+  auto* cycle = node.AddBehaviour<ImageAnimation>(
+      nlohmann::json{{"patterns", {"Images/Test/torch1"}}, {"interval", 1e-10}});
+  EXPECT_TRUE(log.HasError("ImageAnimation.interval: out of range")) << (log.errors.empty() ? "" : log.errors.front());
+  EXPECT_EQ(cycle->intervalNextImage, 0.25f);
+  Step(kFrame);
+  cycle->intervalNextImage = 1e-10f;
+  Step(1.0);  // would never return while the subtraction leaves the float unchanged
+  EXPECT_TRUE(node.image->sprite == "Images/Test/torch0" || node.image->sprite == "Images/Test/torch1");
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include "LogCapture.h"
 #include "PresentationFixture.h"
 #include "game/presentation/SceneFadeManager.h"
 
@@ -63,6 +64,26 @@ TEST_F(SceneFadeTest, StepCountsAndDurations) {
     EXPECT_NEAR(reached - start, c.targetAt, 2 * kFrame);
     EXPECT_NEAR(done - start, c.doneAt, 2 * kFrame);
     EXPECT_EQ(fader->IsCoverShown(), !c.fadeIn) << "a fade-out leaves the cover up, a fade-in hides it";
+  }
+}
+
+// A layout's fade that no step count can hold is refused with a log and the default kept.
+TEST_F(SceneFadeTest, LayoutFadesOutOfRangeAreRefused) {
+  const struct {
+    nlohmann::json params;
+    const char* logged;
+  } cases[] = {
+      {{{"fadeIn", 1e30}}, "SceneFadeManager.fadeIn: out of range (0 to 60)"},
+      {{{"fadeOut", -2}}, "SceneFadeManager.fadeOut: out of range (0 to 60)"},
+      {{{"fadeOut", "slow"}}, "SceneFadeManager.fadeOut: must be a number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.params.dump());
+    LogCapture log;
+    const SceneFadeManager made(c.params);
+    EXPECT_TRUE(log.HasError(c.logged)) << (log.errors.empty() ? "no error logged" : log.errors.front());
+    EXPECT_EQ(made.intervalFadeIn, 1.0f);
+    EXPECT_EQ(made.intervalFadeOut, 1.0f);
   }
 }
 
