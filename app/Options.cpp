@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
 
 std::optional<Options> Options::Parse(int argc, char** argv, std::string& error) {
@@ -31,8 +33,9 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
     else if (arg == "--after") {
       if (!value(v)) return std::nullopt;
       char* end = nullptr;
-      o.after = std::strtod(v.c_str(), &end);
-      if (end == v.c_str() || *end != '\0' || !std::isfinite(o.after) || o.after < 0 || o.after > 3600) {
+      const double after = std::strtod(v.c_str(), &end);
+      o.after = after;
+      if (end == v.c_str() || *end != '\0' || !std::isfinite(after) || after < 0 || after > 3600) {
         error = "--after needs seconds (0 to 3600)";
         return std::nullopt;
       }
@@ -52,6 +55,30 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
     }
   }
   return o;
+}
+
+namespace {
+// Whether a file can be opened for reading (not a folder).
+bool Readable(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  return std::ifstream(path).good();
+}
+}  // namespace
+
+std::string Options::Check() const {
+  if (text && headless) return "--text and --headless cannot go together";
+  if (text && !script.empty()) return "--text and --script cannot go together (--text reads what you type)";
+  if (headless && script.empty()) return "--headless needs --script FILE";
+  if (!assets.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assets, ec)) return "the asset folder " + assets + " does not exist";
+    std::filesystem::directory_iterator probe(assets, ec);
+    if (ec) return "the asset folder " + assets + " cannot be read: " + ec.message();
+  }
+  if (!script.empty() && script != "-" && !Readable(script)) return "cannot read the script " + script;
+  if (!font.empty() && !Readable(font)) return "cannot read the font " + font;
+  return "";
 }
 
 const char* Options::Usage() {

@@ -15,10 +15,13 @@ struct Options {
   std::string assets;      // --assets DIR
   std::string screenshot;  // --screenshot FILE
   std::string font;        // --font PATH
-  double after = 0.0;      // --after SECONDS
+  std::optional<double> after;  // --after SECONDS; none: a screenshot waits until the screen is idle
   std::optional<std::uint64_t> seed;
 
   // Parses argv; on a bad flag returns none and sets `error`.
   static std::optional<Options> Parse(int argc, char** argv, std::string& error);
   static const char* Usage();
+  // What cannot run as asked: flags that cannot go together, an asset folder, script or font that cannot
+  // be read. Empty when everything named can be used.
+  std::string Check() const;
 };

@@ -27,29 +27,28 @@ int RunHeadless(const Options& options) {
   GameSetup::AddRunnerCommands(runner);
   engine::SceneManager::Get().LoadScene(GameSetup::FirstScene());
   engine::SceneManager::Get().ApplyPendingLoad();
+  int code = 0;
   if (options.text) {
-    if (!options.script.empty()) {
-      std::ifstream script(options.script);
-      if (!script) {
-        std::cerr << "morvantis: cannot read " << options.script << "\n";
-        return 2;
-      }
-      const int code = runner.RunScript(script, options.script);
-      if (code != 0) return code;
-    }
-    const int code = runner.RunTextMode(std::cin);
-    engine::SceneManager::Get().Unload();
-    return code;
+    code = runner.RunTextMode(std::cin, isatty(STDIN_FILENO) == 0);
+  } else if (options.script == "-") {
+    code = runner.RunScript(std::cin, "stdin");
+  } else {
+    std::ifstream script(options.script);
+    code = script ? runner.RunScript(script, options.script) : 2;
+    if (!script) std::cerr << "morvantis: cannot read " << options.script << "\n";
   }
-  if (options.script == "-") return runner.RunScript(std::cin, "stdin");
-  std::ifstream script(options.script);
-  if (!script) {
-    std::cerr << "morvantis: cannot read " << options.script << "\n";
-    return 2;
-  }
-  const int code = runner.RunScript(script, options.script);
   engine::SceneManager::Get().Unload();
   return code;
+}
+
+// In a terminal the screen is the player's: the debug log goes to a file in the data folder instead.
+void LogToFileOnATerminal() {
+  if (isatty(STDERR_FILENO) == 0) return;
+  auto file = std::make_shared<std::ofstream>(engine::Platform::DataDir() / "morvantis.log", std::ios::app);
+  if (!*file) return;
+  engine::Log::SetSink([file](engine::Log::Level level, std::string_view message) {
+    *file << (level == engine::Log::Level::Error ? "[error] " : "[info] ") << message << std::endl;
+  });
 }
 
 }  // namespace
@@ -71,18 +70,15 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Everything named on the command line is checked before anything opens.
+  if (const std::string problem = options.Check(); !problem.empty()) {
+    std::cerr << "morvantis: " << problem << "\n";
+    return 2;
+  }
   if (!options.dataDir.empty()) engine::Platform::SetDataDir(options.dataDir);
   // Another asset folder replaces assets/; the build's rendered pictures and sounds stay behind it.
   if (!options.assets.empty()) engine::Resources::SetRoots({options.assets, engine::Resources::GeneratedRoot()});
-  // In a terminal the screen is the player's: the debug log goes to a file in the data folder instead.
-  if (options.text && !options.headless && isatty(STDERR_FILENO) != 0) {
-    auto file = std::make_shared<std::ofstream>(engine::Platform::DataDir() / "morvantis.log", std::ios::app);
-    if (*file) {
-      engine::Log::SetSink([file](engine::Log::Level level, std::string_view message) {
-        *file << (level == engine::Log::Level::Error ? "[error] " : "[info] ") << message << std::endl;
-      });
-    }
-  }
+  if (options.text) LogToFileOnATerminal();
   if (options.seed) engine::Random::Install(std::make_unique<engine::SeededRandom>(*options.seed));
   // Headless and text runs never open anything on the desktop.
   if (options.headless || options.text || options.checkContent) {
@@ -95,13 +91,7 @@ int main(int argc, char** argv) {
   GameSetup::Install();
 
   if (options.checkContent) return GameSetup::CheckContent();
-  if (options.headless || options.text) {
-    if (options.headless && options.script.empty()) {
-      std::cerr << "morvantis: --headless needs --script FILE\n";
-      return 2;
-    }
-    return RunHeadless(options);
-  }
+  if (options.headless || options.text) return RunHeadless(options);
 #ifdef MORVANTIS_HAVE_SDL
   engine::SdlApp::Config window;
   window.firstScene = GameSetup::FirstScene();
@@ -110,7 +100,14 @@ int main(int argc, char** argv) {
   window.script = options.script;
   window.font = options.font;
   window.addRunnerCommands = [](engine::HeadlessRunner& runner) { GameSetup::AddRunnerCommands(runner); };
-  return engine::SdlApp::Run(window);
+  const int status = engine::SdlApp::Run(window);
+  if (status != engine::SdlApp::kNoDisplay) return status;
+  // Never an invisible window: without a display the game is played in the terminal.
+  std::cerr << "morvantis: no display could be opened: playing in the terminal (--text)\n";
+  Options text = options;
+  text.text = true;
+  LogToFileOnATerminal();
+  return RunHeadless(text);
 #else
   std::cerr << "morvantis: this build has no window; use --text or --headless\n";
   return 2;

@@ -87,7 +87,7 @@ bool HeadlessRunner::Idle(double limitSeconds) {
   return IsIdle();
 }
 
-std::string HeadlessRunner::ScreenText() {
+std::string HeadlessRunner::ScreenText(ScreenView::Breaks breaks) {
   Scene* scene = CurrentScene();
   if (scene == nullptr) return "";
   const auto entries = ScreenView::Collect(*scene);
@@ -96,7 +96,7 @@ std::string HeadlessRunner::ScreenText() {
   for (const auto& e : entries) {
     if (e.number > 0) lastScreen_.push_back({e.number, e.node->Path()});
   }
-  return ScreenView::Render(entries);
+  return ScreenView::Render(entries, breaks);
 }
 
 Node* HeadlessRunner::FindTarget(const std::string& target, std::string& error) {
@@ -285,15 +285,18 @@ int HeadlessRunner::RunScript(std::istream& in, const std::string& source) {
   return kOk;
 }
 
-int HeadlessRunner::RunTextMode(std::istream& in) {
+int HeadlessRunner::RunTextMode(std::istream& in, bool echo) {
   out_ << "Type the number of a [N] button to press it, or a command (screen, wait 1, quit). Ctrl-D ends.\n";
   std::string line;
   for (;;) {
     Idle();
-    out_ << "\n" << ScreenText() << "> ";
+    out_ << "\n" << ScreenText(ScreenView::Breaks::Shown) << "> ";
     out_.flush();
     if (!std::getline(in, line)) break;
     line = Trim(line);
+    if (echo) out_ << line << "\n";
+    // The screen is printed before every prompt anyway: printing it for the command too would show it twice.
+    if (line == "screen") continue;
     if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) line = "tap #" + line;
     Result result = Execute(line);
     if (!result.message.empty()) out_ << result.message << "\n";

@@ -37,7 +37,9 @@ class HeadlessRunner {
 
   int RunScript(std::istream& in, const std::string& source);
   // For a person: after each idle, print the screen and read a number (press that button) or a command.
-  int RunTextMode(std::istream& in);
+  // Line breaks show as breaks; `echo` repeats each line read after the prompt (input from a pipe, which
+  // the terminal does not show).
+  int RunTextMode(std::istream& in, bool echo = false);
   Result Execute(const std::string& line);
 
   void Advance(int frames);
@@ -46,7 +48,7 @@ class HeadlessRunner {
   bool Idle(double limitSeconds = kIdleLimitSeconds);
   bool IsIdle();
 
-  std::string ScreenText();
+  std::string ScreenText(ScreenView::Breaks breaks = ScreenView::Breaks::Escaped);
   std::ostream& Out() { return out_; }
   Scene* CurrentScene();
 

@@ -17,6 +17,14 @@ const Node* CaptionNode(const Node& node) {
   return nullptr;
 }
 
+std::string WithoutReturns(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c != '\r') out += c;
+  }
+  return out;
+}
+
 std::string Escape(const std::string& text) {
   std::string out;
   for (char c : text) {
@@ -39,14 +47,16 @@ void Walk(Scene& scene, Node& node, int depth, const Node* skipLabel, std::vecto
     entry.depth = depth;
     if (node.button) {
       entry.kind = ScreenView::Entry::Kind::Button;
-      entry.text = ScreenView::Caption(node);
       childSkip = CaptionNode(node);
+      entry.lines = childSkip != nullptr ? WithoutReturns(RichText::Strip(childSkip->label->text)) : "";
+      entry.text = Escape(entry.lines);
       if (node.IsPressable() && ScreenView::IsReachable(scene, node)) entry.number = ++number;
       out.push_back(entry);
       childDepth = depth + 1;
     } else if (node.label && &node != skipLabel && node.label->color.a > 0.0f) {
       entry.kind = ScreenView::Entry::Kind::Label;
-      entry.text = Escape(RichText::Strip(node.label->text));
+      entry.lines = WithoutReturns(RichText::Strip(node.label->text));
+      entry.text = Escape(entry.lines);
       out.push_back(entry);
       childDepth = depth + 1;
     } else if (node.image && !node.image->sprite.empty() && node.image->color.a > 0.0f) {
@@ -85,18 +95,31 @@ std::vector<ScreenView::Entry> ScreenView::Collect(Scene& scene) {
   return entries;
 }
 
-std::string ScreenView::Render(const std::vector<Entry>& entries) {
+std::string ScreenView::Render(const std::vector<Entry>& entries, Breaks breaks) {
   std::string out;
+  // A text's further lines start under its first character.
+  auto text = [&](const Entry& e, std::size_t lineStart) -> std::string& {
+    if (breaks == Breaks::Escaped) return out.append(e.text);
+    const std::string indent(out.size() - lineStart, ' ');
+    for (char c : e.lines) {
+      out += c;
+      if (c == '\n') out += indent;
+    }
+    return out;
+  };
   for (const auto& e : entries) {
+    const std::size_t lineStart = out.size();
     out.append(static_cast<std::size_t>(e.depth) * 2, ' ');
     switch (e.kind) {
       case Entry::Kind::Label:
-        out.append(e.node->Name()).append(": \"").append(e.text).append("\"");
+        out.append(e.node->Name()).append(": \"");
+        text(e, lineStart).append("\"");
         break;
       case Entry::Kind::Button:
         if (e.number > 0) out.append("[").append(std::to_string(e.number)).append("] ");
         else out.append("[-] ");
-        out.append(e.node->Name()).append(" \"").append(e.text).append("\"");
+        out.append(e.node->Name()).append(" \"");
+        text(e, lineStart).append("\"");
         break;
       case Entry::Kind::Picture:
         out.append(e.node->Name()).append(" <").append(e.text).append(">");

@@ -20,12 +20,16 @@ class ScreenView {
     Node* node = nullptr;
     int depth = 0;
     enum class Kind { Label, Button, Picture } kind = Kind::Label;
-    std::string text;  // label text or button caption, or the picture path
+    std::string text;  // label text or button caption (line breaks as \n), or the picture path
+    std::string lines;  // the same with its real line breaks, as a person reads it
     int number = 0;    // pressable buttons: 1, 2, ...; 0 otherwise
   };
 
   static std::vector<Entry> Collect(Scene& scene);
-  static std::string Render(const std::vector<Entry>& entries);
+  // For scripts each entry is one line (breaks as \n); for a person (text mode) a text's further lines
+  // follow under its first.
+  enum class Breaks { Escaped, Shown };
+  static std::string Render(const std::vector<Entry>& entries, Breaks breaks = Breaks::Escaped);
   static bool IsVisible(const Node& node);
   // Whether a press at the node's centre reaches it (nothing in front swallows it).
   static bool IsReachable(Scene& scene, Node& node);

@@ -39,6 +39,17 @@ struct Libraries {
   bool ok = false;
 };
 
+// SDL falls back to drivers that draw nowhere when no display answers; one of them counts only when the
+// user asked for it by name (SDL_VIDEODRIVER), as the tests do.
+bool HasRealDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && name == asked;
+}
+
 }  // namespace
 
 int SdlApp::Prepare(const Config& config) {
@@ -56,8 +67,12 @@ int SdlApp::Prepare(const Config& config) {
     const int code = runner.RunScript(script, config.script);
     if (code != HeadlessRunner::kOk) return code;
   }
+  if (!config.after) {
+    if (!runner.Idle()) Log::Error("Screenshot: the screen did not settle within 120 s; taken as it stands");
+    return HeadlessRunner::kOk;
+  }
   // At least one frame, so every behaviour has started before the picture is taken.
-  const int frames = std::max(1, static_cast<int>(std::ceil(config.after / HeadlessRunner::kFrameSeconds - 1e-6)));
+  const int frames = std::max(1, static_cast<int>(std::ceil(*config.after / HeadlessRunner::kFrameSeconds - 1e-6)));
   runner.Advance(frames);
   return HeadlessRunner::kOk;
 }
@@ -88,10 +103,8 @@ int SdlApp::Screenshot(const Config& config) {
 int SdlApp::Run(const Config& config) {
   if (!config.screenshot.empty()) return Screenshot(config);
   Libraries libraries(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  if (!libraries.ok) {
-    std::cerr << "morvantis: no window could be opened; use --text or --headless\n";
-    return 2;
-  }
+  if (!libraries.ok) return kNoDisplay;
+  if (!HasRealDisplay()) return kNoDisplay;
   int status = 0;
   {
     SdlWindow window(FontSettings::Choose(config.font));

@@ -26,6 +26,7 @@ constexpr std::string_view kParametersSeparator = " ; ";
 constexpr std::string_view kKeyValueSeparator = " : ";
 constexpr std::string_view kBackupSuffix = "_bkup";
 constexpr std::string_view kDamagedSuffix = ".damaged";
+constexpr int kDamagedCopies = 5;
 
 // A value with its entry as the file writes it ("key : value : tag"), made when the value changes, so a
 // flush only joins the entries.
@@ -347,12 +348,41 @@ bool ReplaceSaveFile(State& s) {
     return false;
   }
   RemoveIfExists(backup);
+  // The save in the other form is older now; left in place, the enciphered one would be read first.
+  RemoveIfExists(s.securityModeEnabled ? s.fileName : s.secureFileName);
   return true;
 }
 
+fs::path DamagedCopy(const fs::path& path, int number) {
+  fs::path copy = path;
+  copy += kDamagedSuffix;
+  if (number > 1) copy += "." + std::to_string(number);
+  return copy;
+}
+
+// Keeps a copy of a save that could not be read whole: ".damaged", then ".damaged.2" up to
+// kDamagedCopies, oldest first. A copy with the same bytes as a kept one is not made again; when every
+// place is taken the oldest copy makes room, so the newest damage is always kept.
 void CopyAside(const fs::path& path) {
-  fs::path aside = path;
-  aside += kDamagedSuffix;
+  const std::optional<std::string> text = ReadAll(path);
+  int free = 0;
+  for (int n = 1; n <= kDamagedCopies; ++n) {
+    const fs::path copy = DamagedCopy(path, n);
+    if (!Exists(copy)) {
+      if (free == 0) free = n;
+      continue;
+    }
+    if (text && ReadAll(copy) == text) {
+      engine::Log::Error("PlayerPrefs : the damaged save is already kept as " + copy.string());
+      return;
+    }
+  }
+  if (free == 0) {
+    RemoveIfExists(DamagedCopy(path, 1));
+    for (int n = 2; n <= kDamagedCopies; ++n) Rename(DamagedCopy(path, n), DamagedCopy(path, n - 1));
+    free = kDamagedCopies;
+  }
+  const fs::path aside = DamagedCopy(path, free);
   std::error_code ec;
   fs::copy_file(path, aside, fs::copy_options::overwrite_existing, ec);
   if (ec) {
@@ -477,7 +507,6 @@ bool FlushLocked(State& s, bool isOnPause) {
     engine::Log::Error("PlayerPrefs : exception on flushing: the save file was not replaced");
     return false;
   }
-  RemoveIfExists(s.securityModeEnabled ? s.fileName : s.secureFileName);
   s.serializedOutput.clear();
   return true;
 }

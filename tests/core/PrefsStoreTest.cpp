@@ -452,6 +452,42 @@ TEST_F(PrefsStoreTest, EncipheredFileIsReadAndAnUnreadableOneIsKeptAside) {
   EXPECT_TRUE(fs::exists(File("AdvancedPlayerPrefs.txt.damaged")));
 }
 
+// A pause flush completed at the next start supersedes an old enciphered save: read first, the stale
+// enciphered file would hide the newer progress.
+TEST_F(PrefsStoreTest, PauseFlushOverAnOldEncipheredSaveWinsAtTheNextStart) {
+  PrefsStore::EnableEncryption(true);
+  PrefsStore::SetString("t", "old");
+  ASSERT_TRUE(PrefsStore::Save());
+  PrefsStore::Reopen();
+  ASSERT_EQ(PrefsStore::GetString("t"), "old");
+  PrefsStore::SetString("t", "new");
+  ASSERT_TRUE(PrefsStore::Flush(true));
+  PrefsStore::Reopen();
+  EXPECT_EQ(PrefsStore::GetString("t"), "new");
+  EXPECT_FALSE(fs::exists(File("AdvancedPlayerPrefs.txt")));
+}
+
+// Every damaged save is kept, each in its own numbered copy; the same damage is kept once; past the last
+// place the oldest copy makes room for the newest.
+TEST_F(PrefsStoreTest, EveryDamagedSaveIsKeptInItsOwnNumberedCopy) {
+  auto damage = [&](int n) {
+    WriteText(Save(), "ok : 1 : System.Int32 ; broken" + std::to_string(n));
+    LogCapture quiet;
+    PrefsStore::Reopen();
+    EXPECT_EQ(PrefsStore::GetInt("ok"), 1);
+  };
+  damage(1);
+  damage(2);
+  EXPECT_EQ(ReadText(File("PlayerPrefs.txt.damaged")), "ok : 1 : System.Int32 ; broken1");
+  EXPECT_EQ(ReadText(File("PlayerPrefs.txt.damaged.2")), "ok : 1 : System.Int32 ; broken2");
+  damage(2);  // the same damage again: no second copy of it
+  EXPECT_FALSE(fs::exists(File("PlayerPrefs.txt.damaged.3")));
+  for (int n = 3; n <= 6; ++n) damage(n);
+  EXPECT_EQ(ReadText(File("PlayerPrefs.txt.damaged")), "ok : 1 : System.Int32 ; broken2");
+  EXPECT_EQ(ReadText(File("PlayerPrefs.txt.damaged.5")), "ok : 1 : System.Int32 ; broken6");
+  EXPECT_FALSE(fs::exists(File("PlayerPrefs.txt.damaged.6")));
+}
+
 // ---- crash safety ------------------------------------------------------------------------------------
 
 constexpr int kCrashKeys = 40;

@@ -16,6 +16,33 @@ done
 [ "$(grep -c 'TextMode: "Story"' <<<"$out")" -ge 3 ] || { echo "the screen was not printed after each answer"; fail=1; }
 [ "$fail" -eq 0 ] || echo "$out"
 
+# Piped input is echoed after its prompt; "screen" prints the screen once (the redraw is the screen); a
+# text of several lines shows them as lines, not as an escaped "\n".
+out=$(printf 'screen\nload-scene EndingScene\nquit\n' | "$binary" --text --data-dir "$data/pipe" --seed 1 2>/dev/null)
+grep -qxF '> screen' <<<"$out" || { echo "piped command not echoed"; echo "$out"; fail=1; }
+[ "$(grep -c 'ButtonStory "Story"' <<<"$out")" -eq 2 ] || { echo "the screen was printed more than once for screen"; echo "$out"; fail=1; }
+grep -qF '\n' <<<"$out" && { echo "a line break shown as \\n"; echo "$out"; fail=1; }
+grep -qxF '            三十日の物語は幕を閉じた。"' <<<"$out" || { echo "the second line of a text is not under its first"; echo "$out"; fail=1; }
+
+# Flags that cannot go together, and files that cannot be read, are refused before anything opens.
+for args in "--text --headless --script $2/title.play" "--text --script $2/title.play" "--assets /nonexistent --text" \
+            "--headless --script /nonexistent.play" "--font /nonexistent.ttf --text"; do
+  # shellcheck disable=SC2086
+  msg=$("$binary" $args --data-dir "$data/refused" </dev/null 2>&1 >/dev/null); code=$?
+  [ "$code" -eq 2 ] || { echo "morvantis $args exited $code, not 2"; fail=1; }
+  [ "$(wc -l <<<"$msg")" -eq 1 ] && grep -q '^morvantis: ' <<<"$msg" || { echo "morvantis $args: not one clear line: $msg"; fail=1; }
+done
+grep -q nonexistent <<<"$("$binary" --assets /nonexistent --text 2>&1 </dev/null)" || { echo "the missing asset folder is not named"; fail=1; }
+
+# With no display the window never runs unseen: the game says so and plays in the terminal.
+out=$(printf 'quit\n' | env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$binary" --data-dir "$data/nodisplay" 2>&1)
+code=$?
+if ! grep -q 'this build has no window' <<<"$out"; then
+  [ "$code" -eq 0 ] || { echo "no display: exited $code"; fail=1; }
+  grep -qF 'no display could be opened: playing in the terminal' <<<"$out" || { echo "no display: not said"; echo "$out"; fail=1; }
+  grep -qF '[1] ButtonStory "Story"' <<<"$out" || { echo "no display: no text screen"; echo "$out"; fail=1; }
+fi
+
 # On a terminal the debug log stays off the screen and goes to the data folder's log file.
 if command -v script >/dev/null; then
   printf '1\nquit\n' >"$data/input"

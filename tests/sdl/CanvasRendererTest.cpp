@@ -104,6 +104,34 @@ TEST_F(CanvasRendererTest, ScreenshotAfterAScriptKeepsTheScriptsStatus) {
   }
 }
 
+// Without --after the picture waits for the screen to settle, past the opening fade; --after 0 is still
+// the first frame, under the cover.
+TEST_F(CanvasRendererTest, ScreenshotWaitsForTheOpeningFadeUnlessAskedForTheFirstFrame) {
+  auto brightness = [](const std::string& after) {
+    TempDir dir;
+    const auto png = dir.path() / "shot.png";
+    const std::string command = std::string("SDL_VIDEODRIVER=offscreen '") + MORVANTIS_BINARY + "' --screenshot '" +
+                                png.string() + "' " + after + " --data-dir '" + dir.path().string() + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    SDL_Surface* shot = IMG_Load(png.string().c_str());
+    if (shot == nullptr) return -1.0;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(shot);
+    double sum = 0;
+    for (int y = 0; y < rgba->h; ++y) {
+      const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+      for (int x = 0; x < rgba->w; ++x) sum += row[x * 4] + row[x * 4 + 1] + row[x * 4 + 2];
+    }
+    const double mean = sum / (3.0 * rgba->w * rgba->h);
+    SDL_FreeSurface(rgba);
+    return mean;
+  };
+  const double settled = brightness("");
+  const double first = brightness("--after 0");
+  EXPECT_LT(first, 8.0) << "the first frame is under the black cover";
+  EXPECT_GT(settled, first + 20.0) << "the default screenshot caught the fade";
+}
+
 TEST_F(CanvasRendererTest, JapaneseTextDrawsGlyphsNotTofu) {
   ASSERT_TRUE(canvas.IsReady());
   ASSERT_TRUE(canvas.Renderer().Text().HasFont());
