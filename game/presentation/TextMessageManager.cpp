@@ -27,8 +27,8 @@ bool IsOpenTag(std::string_view s, std::size_t i) {
 }
 
 // The scanner of one typing run. A step takes one plain character, or a run of adjacent colour tags
-// together with the character after them. Markup that does not close (a "<" without ">", an opening tag
-// without a closing tag after it) is plain text.
+// together with the character after them. Tags are read as the label reads them (RichText), so the typed
+// text never shows what the finished label hides: an opening tag that never closes colours the rest.
 class Typist {
  public:
   explicit Typist(std::string_view msg) : msg_(msg) {}
@@ -58,14 +58,7 @@ class Typist {
   }
 
  private:
-  // Length of a colour tag at `pos` that counts as markup: a closing tag, or an opening tag whose span is
-  // closed later on.
-  std::size_t TagAt(std::size_t pos) const {
-    const std::size_t tag = engine::RichText::TagLengthAt(msg_, pos);
-    if (tag == 0) return 0;
-    if (IsOpenTag(msg_, pos) && msg_.find(kCloseTag, pos + tag) == std::string_view::npos) return 0;
-    return tag;
-  }
+  std::size_t TagAt(std::size_t pos) const { return engine::RichText::TagLengthAt(msg_, pos); }
 
   std::string_view msg_;
   std::string shown_;

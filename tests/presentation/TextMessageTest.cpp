@@ -24,10 +24,12 @@ TEST(TypingSteps, ColourTagsArriveWholeAndOpenSpansShowClosed) {
        {"a", "a" + T + "b" + U, "a" + T + "b" + U + T + "c" + U, "a" + T + "b" + U + T + "c" + U}},
       {"tag at the very end", "ab" + T + "c" + U, 1, {"a", "ab", "ab" + T + "c" + U, "ab" + T + "c" + U}},
       {"a < without > is plain text", "1<2", 1, {"1", "1<", "1<2"}},
-      {"an open span that never closes is plain text", "a<color=#FF0000FF>b", 1,
-       {"a", "a<", "a<c", "a<co", "a<col", "a<colo", "a<color", "a<color=", "a<color=#", "a<color=#F",
-        "a<color=#FF", "a<color=#FF0", "a<color=#FF00", "a<color=#FF000", "a<color=#FF0000", "a<color=#FF0000F",
-        "a<color=#FF0000FF", "a<color=#FF0000FF>", "a<color=#FF0000FF>b"}},
+      // As the label reads it: the tag is markup and colours the rest, never typed out as characters.
+      {"an open span that never closes colours the rest", "a<color=#FF0000FF>bc", 1,
+       {"a", "a<color=#FF0000FF>b", "a<color=#FF0000FF>bc"}},
+      {"a tag that is no colour is plain text", "a<color=red>b", 1,
+       {"a", "a<", "a<c", "a<co", "a<col", "a<colo", "a<color", "a<color=", "a<color=r", "a<color=re",
+        "a<color=red", "a<color=red>", "a<color=red>b"}},
       {"Japanese letters are whole characters", "勇者" + T + "剣" + U, 1, {"勇", "勇者", "勇者" + T + "剣" + U, "勇者" + T + "剣" + U}},
   };
   for (const Case& c : cases) {
