@@ -53,7 +53,9 @@ bool InputDispatcher::TakesPresses(const Node& node) {
 
 Node* InputDispatcher::HitTest(const Scene& scene, Vec2 position, const Node* ignore) {
   std::vector<Node*> order;
-  const_cast<Node&>(scene.Root()).CollectDrawOrder(order, ignore);
+  // A node removed during this frame (a dialog just answered) still covers until the frame ends: the
+  // press stops on it (PressHandler gives it no handler) instead of falling through to what lies behind.
+  const_cast<Node&>(scene.Root()).CollectDrawOrder(order, ignore, Node::Removed::Kept);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     Node* node = *it;
     if (node->Parent() == nullptr) continue;  // the scene root is not a target
@@ -66,6 +68,7 @@ Node* InputDispatcher::HitTest(const Scene& scene, Vec2 position, const Node* ig
 
 Node* InputDispatcher::PressHandler(Node* hit) {
   for (Node* n = hit; n != nullptr; n = n->Parent()) {
+    if (n->IsDestroyed()) return nullptr;  // going at the end of the frame: it swallows, nothing answers
     if (n->button || HasBehaviour(*n, &Behaviour::HandlesClick) || HasBehaviour(*n, &Behaviour::HandlesDrag)) {
       return n;
     }
@@ -131,6 +134,7 @@ void InputDispatcher::PointerUp(Scene& scene, Vec2 position) {
     e.dragged = dragged;  // a card removed mid-drag is not handed to the drop target
     Node* target = HitTest(scene, position, dragged);
     for (Node* n = target; n != nullptr; n = n->Parent()) {
+      if (n->IsDestroyed()) break;  // a closing window covers until the frame ends and takes no drop
       if (HasBehaviour(*n, &Behaviour::HandlesDrop)) {
         ForEachBehaviour(n, [&](Behaviour& b) {
           if (b.HandlesDrop()) b.OnDrop(e);

@@ -133,10 +133,10 @@ Node* Node::FindPath(std::string_view path) const {
   return const_cast<Node*>(current);
 }
 
-void Node::CollectDrawOrder(std::vector<Node*>& out, const Node* skip) {
-  if (!active_ || destroyed_ || this == skip) return;
+void Node::CollectDrawOrder(std::vector<Node*>& out, const Node* skip, Removed removed) {
+  if (!active_ || (destroyed_ && removed == Removed::Skipped) || this == skip) return;
   out.push_back(this);
-  for (const auto& child : children_) child->CollectDrawOrder(out, skip);
+  for (const auto& child : children_) child->CollectDrawOrder(out, skip, removed);
 }
 
 std::string Node::Path() const {

@@ -75,8 +75,10 @@ class Node {
   Node* FindPath(std::string_view path) const;
   std::string Path() const;
   // This node and every active one below it that is not being removed, in draw order (parents before
-  // children, children in order); `skip` and what lies below it are left out.
-  void CollectDrawOrder(std::vector<Node*>& out, const Node* skip = nullptr);  // names from the scene root down, "Canvas/Dialog/ButtonOk"
+  // children, children in order); `skip` and what lies below it are left out. With `Removed::Kept`,
+  // nodes waiting for removal at the end of the frame are listed too (the hit test: they still cover).
+  enum class Removed { Skipped, Kept };
+  void CollectDrawOrder(std::vector<Node*>& out, const Node* skip = nullptr, Removed removed = Removed::Skipped);  // names from the scene root down, "Canvas/Dialog/ButtonOk"
 
   template <typename T, typename... Args>
   T* AddBehaviour(Args&&... args) {

@@ -96,6 +96,26 @@ TEST_F(DialogTest, TheFirstAnswerWinsWithinOneFrame) {
   EXPECT_EQ(canvas->Find("DialogOk"), nullptr);
 }
 
+// The answered dialog goes at the end of the frame; until then it still covers what lies under it, so a
+// second press in the same frame never reaches the screen behind.
+TEST_F(DialogTest, APressInTheFrameOfTheAnswerStaysOnTheClosingDialog) {
+  engine::Node& under = canvas->CreateChild("Under");
+  under.rect = engine::RectTransform::Stretch();
+  int pressed = 0;
+  under.AddButton().onClick = [&] { ++pressed; };
+  DialogYesNo* dialog = DialogYesNo::Show(1, nullptr, "Sell it?", "Sell", "Keep", Record());
+  engine::Node& yes = *Part(dialog, "ButtonYes");
+  Tap(yes);
+  ASSERT_EQ(answers.size(), 1u);
+  Tap(yes);  // the same place, the same frame: the dialog's backdrop still lies over "Under"
+  Tap(*Part(dialog, "TextMessage"));
+  EXPECT_EQ(pressed, 0);
+  EXPECT_EQ(answers.size(), 1u);
+  Step(kFrame);
+  Tap(under);
+  EXPECT_EQ(pressed, 1) << "the next frame the screen behind takes presses again";
+}
+
 TEST_F(DialogTest, ACallbackRunsWhileItsDialogExistsAndMayOpenANewOne) {
   DialogOk* again = nullptr;
   DialogOk::Show(1, nullptr, "One", "OK", [&](int, DialogOk::Result) {
