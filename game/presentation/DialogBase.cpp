@@ -5,6 +5,7 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "game/presentation/SceneFadeManager.h"
 #include "game/presentation/SoundManager.h"
 
 engine::Node* DialogBase::Instantiate(std::string_view layout, engine::Node* parent) {
@@ -17,6 +18,7 @@ engine::Node* DialogBase::Instantiate(std::string_view layout, engine::Node* par
   }
   engine::Node* node = engine::LayoutLoader::Instantiate(layout, *parent);
   if (node == nullptr) engine::Log::Error("Dialog: cannot build " + std::string(layout));
+  SceneFadeManager::KeepInFront();
   return node;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/PictureInfo.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "game/presentation/SceneFadeManager.h"
 
 const char* PopupTextController::GetTypeName(Type type) {
   switch (type) {
@@ -33,6 +34,7 @@ PopupTextController* PopupTextController::Show(const std::string& imagePath) {
     return nullptr;
   }
   engine::Node* node = engine::LayoutLoader::Instantiate(kLayout, *canvas);
+  SceneFadeManager::KeepInFront();
   PopupTextController* popup = node != nullptr ? node->GetBehaviour<PopupTextController>() : nullptr;
   if (popup == nullptr) {
     engine::Log::Error("PopupTextController.Show: cannot build " + std::string(kLayout));

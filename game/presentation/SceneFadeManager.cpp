@@ -28,6 +28,18 @@ SceneFadeManager* SceneFadeManager::GetInstance() {
   return scene != nullptr ? scene->FindBehaviour<SceneFadeManager>("SceneFadeManager") : nullptr;
 }
 
+void SceneFadeManager::KeepInFront() {
+  if (SceneFadeManager* fade = GetInstance()) fade->Update(0.0f);
+}
+
+void SceneFadeManager::Update(float) {
+  engine::Node& self = GetNode();
+  const engine::Node* parent = self.Parent();
+  if (parent != nullptr && self.SiblingIndex() + 1 != static_cast<int>(parent->Children().size())) {
+    self.SetAsLastSibling();
+  }
+}
+
 void SceneFadeManager::FindCover() {
   if (imageFade != nullptr) return;
   imageFade = GetNode().FindChild("ImageFade");

@@ -26,8 +26,13 @@ class SceneFadeManager : public engine::Behaviour {
   explicit SceneFadeManager(const nlohmann::json& params);
 
   static SceneFadeManager* GetInstance();
+  // Moves the scene's cover in front of everything beside it, as windows opened later would otherwise
+  // draw over it (a dialog lit up over a black screen). Dialogs and popups call it when they open; the
+  // cover checks it every frame for anything else.
+  static void KeepInFront();
 
   void Start() override;
+  void Update(float deltaSeconds) override;
 
   void FadeIn(float interval, Callback callback = {});
   void FadeOut(float interval, Callback callback = {});

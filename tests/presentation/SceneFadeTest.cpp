@@ -1,6 +1,10 @@
 #include "LogCapture.h"
 #include "PresentationFixture.h"
+#include "game/presentation/DialogOk.h"
+#include "game/presentation/PopupTextController.h"
 #include "game/presentation/SceneFadeManager.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -85,6 +89,22 @@ TEST_F(SceneFadeTest, LayoutFadesOutOfRangeAreRefused) {
     EXPECT_EQ(made.intervalFadeIn, 1.0f);
     EXPECT_EQ(made.intervalFadeOut, 1.0f);
   }
+}
+
+// Windows opened while the scene is covered stay under the cover: a press during the opening fade-in
+// does not light up a dialog over a black screen.
+TEST_F(SceneFadeTest, DialogsAndPopupsOpenedDuringAFadeDrawUnderTheCover) {
+  ASSERT_TRUE(fader->IsCoverShown());
+  DialogOk::Show(1, nullptr, "Saved.", [](int, DialogOk::Result) {});
+  PopupTextController::Show("Images/Other/PlayerLVup");
+  std::vector<engine::Node*> order;
+  SceneNow().Root().CollectDrawOrder(order);
+  auto at = [&](const char* name) {
+    return std::find(order.begin(), order.end(), canvas->Find(name)) - order.begin();
+  };
+  ASSERT_LT(at("DialogOk"), static_cast<long>(order.size()));
+  EXPECT_GT(at("ImageFade"), at("DialogOk"));
+  EXPECT_GT(at("ImageFade"), at("PopupText"));
 }
 
 TEST_F(SceneFadeTest, FadeOutRisesInEqualStepsAndSkipJumpsToTheEnd) {
