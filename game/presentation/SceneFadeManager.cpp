@@ -67,6 +67,12 @@ void SceneFadeManager::DrawCover(std::uint64_t fade, float alpha, bool shown) {
   if (fade == coverFade_) SetCover(alpha, shown);
 }
 
+void SceneFadeManager::DrawCoverOut(std::uint64_t fade, float alpha) {
+  // While fade-outs are the newest fades, every one of them raises the cover and none lowers it.
+  if (fade != coverFade_ && !newestIsFadeOut_) return;
+  SetCover(std::max(alpha, IsCoverShown() ? GetCoverAlpha() : 0.0f), true);
+}
+
 float SceneFadeManager::GetCoverAlpha() const {
   return imageFade != nullptr && imageFade->image ? imageFade->image->color.a : 0.0f;
 }
@@ -89,6 +95,7 @@ engine::Task SceneFadeManager::FadeInSequence(float interval, Callback callback)
   ++runningFades_;
   isSkip = false;
   const std::uint64_t fade = ++coverFade_;
+  newestIsFadeOut_ = false;
   DrawCover(fade, 1.0f, true);
   // A fade of no length jumps to its end.
   if (interval > 0.0f && intervalTick > 0.0f) {
@@ -111,17 +118,18 @@ engine::Task SceneFadeManager::FadeOutSequence(float interval, Callback callback
   ++runningFades_;
   isSkip = false;
   const std::uint64_t fade = ++coverFade_;
-  DrawCover(fade, 0.0f, true);
+  newestIsFadeOut_ = true;
+  DrawCoverOut(fade, 0.0f);
   if (interval > 0.0f && intervalTick > 0.0f) {
     const int count = WholeSteps(interval, intervalTick);
     const float step = 1.0f / (interval / intervalTick);
     for (int k = 1; k <= count; ++k) {
-      DrawCover(fade, std::min(step * static_cast<float>(k), 1.0f), true);
+      DrawCoverOut(fade, std::min(step * static_cast<float>(k), 1.0f));
       co_await engine::Wait{intervalTick};
       if (isSkip) break;
     }
   }
-  DrawCover(fade, 1.0f, true);
+  DrawCoverOut(fade, 1.0f);
   co_await engine::Wait{intervalTick};
   --runningFades_;
   if (callback) callback();

@@ -16,7 +16,8 @@ class Node;
 // starts covered and fades in. Fades step every intervalTick seconds; several may run at once, each with
 // its own callback, and all of them stop with the scene. The newest fade alone draws the cover (a fade-out
 // asked for during the scene's opening fade-in takes over from there); older ones keep their time and
-// still call back.
+// still call back. A fade-out never lowers the cover: a second one asked for while one runs keeps the
+// cover rising, so the first still ends (and changes scene) fully covered.
 class SceneFadeManager : public engine::Behaviour {
  public:
   using Callback = std::function<void()>;
@@ -57,8 +58,10 @@ class SceneFadeManager : public engine::Behaviour {
   engine::Task FadeOutSequence(float interval, Callback callback);
   void SetCover(float alpha, bool shown);
   void DrawCover(std::uint64_t fade, float alpha, bool shown);  // only the newest fade draws
+  void DrawCoverOut(std::uint64_t fade, float alpha);           // fade-outs only raise the cover
   void FindCover();
 
   int runningFades_ = 0;
   std::uint64_t coverFade_ = 0;  // the fade that draws the cover
+  bool newestIsFadeOut_ = false;
 };

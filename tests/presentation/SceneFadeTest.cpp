@@ -148,6 +148,27 @@ TEST_F(SceneFadeTest, AFadeOutDuringTheOpeningFadeInTakesTheCoverOver) {
   EXPECT_TRUE(fader->IsCoverShown()) << "the newer fade-out left the cover up";
 }
 
+// A fade-out asked for while another runs never uncovers the screen: the cover only rises, and the first
+// fade-out still ends fully covered, where its scene change happens.
+TEST_F(SceneFadeTest, ASecondFadeOutKeepsTheCoverOfTheRunningOne) {
+  WaitStartFade();
+  float atFirstEnd = -1.0f;
+  fader->FadeOut(1.0f, [&] { atFirstEnd = fader->GetCoverAlpha(); });
+  Step(0.5);
+  bool secondDone = false;
+  float last = fader->GetCoverAlpha();
+  ASSERT_GT(last, 0.3f);
+  fader->FadeOut(1.0f, [&] { secondDone = true; });
+  bool fell = false;
+  StepUntil([&] {
+    fell = fell || fader->GetCoverAlpha() < last || !fader->IsCoverShown();
+    last = fader->GetCoverAlpha();
+    return secondDone;
+  });
+  EXPECT_FALSE(fell) << "the second fade-out started the cover again from clear";
+  EXPECT_FLOAT_EQ(atFirstEnd, 1.0f) << "the first fade-out ended half covered";
+}
+
 TEST_F(SceneFadeTest, MoveSceneFadesOutThenLoads) {
   WaitStartFade();
   bool built = false;
