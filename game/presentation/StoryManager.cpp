@@ -88,7 +88,8 @@ engine::Task StoryManager::ShowPanels() {
   for (std::size_t index = 0; index < listStoryData.size(); ++index) {
     const StoryData& data = listStoryData[index];
     data.panelStory->SetActive(true);
-    if (data.intervalFadeIn > 0.0f && sceneFadeManager != nullptr) {
+    // A fade-in of no length still runs: it lifts the cover the previous panel faded out to.
+    if (sceneFadeManager != nullptr) {
       // Shared, so a fade that outlives this sequence writes to nothing that is gone.
       auto faded = std::make_shared<bool>(false);
       sceneFadeManager->FadeIn(data.intervalFadeIn, [faded] { *faded = true; });

@@ -48,6 +48,7 @@ TEST_F(StoryManagerTest, AutomaticPanelsFadeInStayFadeOutThenTitle) {
   Step(0.05);
   EXPECT_FALSE(Shown("P1"));
   EXPECT_TRUE(Shown("P2")) << "no fade-in: shown at once";
+  EXPECT_EQ(SceneFadeManager::GetInstance()->GetCoverAlpha(), 0.0f) << "P2 stays under the cover P1 faded out to";
   EXPECT_FALSE(titleLoaded);
   Step(1.0 + 0.6);
   EXPECT_TRUE(titleLoaded);
