@@ -25,9 +25,11 @@
 #include "game/data/MaterialData.h"
 #include "game/data/MonsterDataTable.h"
 #include "game/data/QuestData.h"
+#include "game/data/ScenarioData.h"
 #include "game/data/SkillData.h"
 #include "game/data/TableCheck.h"
 #include "game/data/TournamentData.h"
+#include "game/town/ScenarioCheck.h"
 
 namespace {
 
@@ -52,6 +54,12 @@ std::vector<Table>& Tables() {
       LookupTable<LevelData>(),         LookupTable<MaterialCraftData>(), LookupTable<MaterialData>(),
       LookupTable<MonsterDataTable>(),  LookupTable<QuestData>(),         LookupTable<SkillData>(),
       LookupTable<TournamentData>(),
+      {ScenarioData::data_file, [] { ScenarioData::ResetInstance(); },
+       [](ContentReport& r) {
+         TableCheck::Check(r);
+         ScenarioCheck::Check(r);
+       },
+       {}},
       {StringData::TablePath, [] { StringData::ResetInstance(); }, [](ContentReport& r) { StringCheck::Check(r); }, {}},
   };
   return tables;

@@ -23,6 +23,8 @@
 #include "game/presentation/SceneFadeManager.h"
 #include "game/presentation/SoundCheck.h"
 #include "game/presentation/SoundManager.h"
+#include "game/town/ScenarioCheck.h"
+#include "game/town/ScenarioSetup.h"
 #include "game/town/TownSetup.h"
 
 void GameSetup::Install() {
@@ -71,6 +73,7 @@ void GameSetup::Install() {
   PresentationSetup::Install();
   DungeonSetup::Install();
   TownSetup::Install();
+  ScenarioSetup::Install();
 }
 
 void GameSetup::AddRunnerCommands(engine::HeadlessRunner& runner) {
@@ -95,6 +98,7 @@ int GameSetup::CheckContent() {
   TableCheck::Check(report);
   PictureCheck::Check(report);
   SoundCheck::Check(report);
+  ScenarioCheck::Check(report);
   for (const auto& problem : report.Problems()) std::cout << problem << "\n";
   if (!report.Empty()) {
     std::cout << report.Problems().size() << " content problem(s)\n";

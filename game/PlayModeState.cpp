@@ -2,6 +2,7 @@
 
 #include "game/core/PlayerData.h"
 #include "game/core/SettingData.h"
+#include "game/dungeon/DungeonManager.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ void PlayModeState::ReloadAll() {
   // maximum HP counts the equipment: when the equipment manager joins, load it before PlayerData (or have
   // the player clamp its HP after every reload), or a new character's full HP follows the old mode's gear.
   Reload<PlayerData>();
+  Reload<DungeonManager>();
 }
 
 void PlayModeState::Install() { SettingData::SetReloader(&PlayModeState::ReloadAll); }

@@ -23,6 +23,7 @@
 #include "game/data/MaterialData.h"
 #include "game/data/MonsterDataTable.h"
 #include "game/data/QuestData.h"
+#include "game/data/ScenarioData.h"
 #include "game/data/SkillData.h"
 #include "game/data/TournamentData.h"
 
@@ -51,6 +52,7 @@ void ForEachLookup(Fn fn) {
   fn(MaterialData::GetInstance());
   fn(MonsterDataTable::GetInstance());
   fn(QuestData::GetInstance());
+  fn(ScenarioData::GetInstance());
   fn(SkillData::GetInstance());
   fn(TournamentData::GetInstance());
 }
@@ -487,6 +489,7 @@ void TableCheck::ResetAll() {
   MaterialCraftData::ResetInstance();
   MaterialData::ResetInstance();
   MonsterDataTable::ResetInstance();
+  ScenarioData::ResetInstance();
   QuestData::ResetInstance();
   SkillData::ResetInstance();
   TournamentData::ResetInstance();

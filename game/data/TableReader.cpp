@@ -173,8 +173,13 @@ bool TableReader::Open(std::string_view resourcePath, const std::vector<std::str
     Report(problems, displayName, 0, "table is missing");
     return false;
   }
-  header.file = file ? file->string() : displayName;
-  engine::CsvTable table = engine::ParseCsv(*text);
+  return OpenText(*text, file ? file->string() : displayName, names, required, header, problems);
+}
+
+bool TableReader::OpenText(std::string_view text, std::string fileName, const std::vector<std::string>& names,
+                           const std::vector<bool>& required, Header& header, std::vector<TableProblem>& problems) {
+  header.file = std::move(fileName);
+  engine::CsvTable table = engine::ParseCsv(text);
   header.records = std::move(table.records);
   if (!table.ok) {
     Report(problems, header.file, table.errorLine, table.error + "; the rest of the file is not read");

@@ -113,17 +113,47 @@ class TableReader {
   static bool Open(std::string_view resourcePath, const std::vector<std::string>& names,
                    const std::vector<bool>& required, Header& header, std::vector<TableProblem>& problems);
 
+  // The same over text already in memory (tests, fuzzing, a checker); fileName is what problems report.
+  static bool OpenText(std::string_view text, std::string fileName, const std::vector<std::string>& names,
+                       const std::vector<bool>& required, Header& header, std::vector<TableProblem>& problems);
+
   template <class Rec>
   static bool Read(std::string_view resourcePath, const std::vector<TableColumn<Rec>>& columns,
                    std::vector<Rec>& rows, std::vector<int>& rowLines, std::vector<TableProblem>& problems) {
-    std::vector<std::string> names;
-    std::vector<bool> required;
-    for (const auto& column : columns) {
-      names.push_back(column.name);
-      required.push_back(column.required);
-    }
     Header header;
-    if (!Open(resourcePath, names, required, header, problems)) return false;
+    if (!Open(resourcePath, Names(columns), Required(columns), header, problems)) return false;
+    ReadRows(header, columns, rows, rowLines, problems);
+    return true;
+  }
+
+  template <class Rec>
+  static bool ReadText(std::string_view text, std::string fileName, const std::vector<TableColumn<Rec>>& columns,
+                       std::vector<Rec>& rows, std::vector<int>& rowLines, std::vector<TableProblem>& problems) {
+    Header header;
+    if (!OpenText(text, std::move(fileName), Names(columns), Required(columns), header, problems)) return false;
+    ReadRows(header, columns, rows, rowLines, problems);
+    return true;
+  }
+
+  static void Report(std::vector<TableProblem>& problems, const std::string& file, int line,
+                     const std::string& message);
+
+ private:
+  template <class Rec>
+  static std::vector<std::string> Names(const std::vector<TableColumn<Rec>>& columns) {
+    std::vector<std::string> names;
+    for (const auto& column : columns) names.push_back(column.name);
+    return names;
+  }
+  template <class Rec>
+  static std::vector<bool> Required(const std::vector<TableColumn<Rec>>& columns) {
+    std::vector<bool> required;
+    for (const auto& column : columns) required.push_back(column.required);
+    return required;
+  }
+  template <class Rec>
+  static void ReadRows(const Header& header, const std::vector<TableColumn<Rec>>& columns, std::vector<Rec>& rows,
+                       std::vector<int>& rowLines, std::vector<TableProblem>& problems) {
     for (std::size_t r = 1; r < header.records.size(); ++r) {
       const engine::CsvRecord& record = header.records[r];
       if (IsEmptyRow(record)) continue;
@@ -143,13 +173,8 @@ class TableReader {
       rows.push_back(std::move(rec));
       rowLines.push_back(record.line);
     }
-    return true;
   }
 
-  static void Report(std::vector<TableProblem>& problems, const std::string& file, int line,
-                     const std::string& message);
-
- private:
   // Every cell blank: spreadsheets write such rows for cleared lines; they are no records.
   static bool IsEmptyRow(const engine::CsvRecord& record);
   static bool CheckWidth(const Header& header, const engine::CsvRecord& record, std::vector<TableProblem>& problems);

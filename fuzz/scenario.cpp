@@ -1,0 +1,122 @@
+// A scenario table: the whole input is its CSV text. The content checker must report, never fault,
+// whatever the rows hold; the interpreter, played from the opening, from row 0 and from the first label
+// with every wait answered at once and the choices pressed in turn, must always hand back control.
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/Platform.h"
+#include "fuzz/FuzzSupport.h"
+#include "game/core/ContentReport.h"
+#include "game/core/PlayerData.h"
+#include "game/core/PrefsStore.h"
+#include "game/data/ScenarioData.h"
+#include "game/dungeon/DungeonManager.h"
+#include "game/town/ScenarioCheck.h"
+#include "game/town/ScenarioHost.h"
+#include "game/town/ScenarioManager.h"
+
+namespace {
+
+constexpr int kSteps = 24;
+constexpr int kRowsPerChain = 50;  // a stored value writes the save file: keep loops short
+
+// A screen that keeps every callback for the driver, which runs them one by one.
+class FuzzHost : public ScenarioHost {
+ public:
+  void SetMessage(const std::string&) override {}
+  void SetSelectionText(const std::string&, int index, bool) override {
+    FUZZ_CHECK(index >= 0 && index < 4, "a choice slot outside 0..3");
+  }
+  void ClearSelection() override {}
+  void EnableSelection() override {}
+  void SetCharaImage(const std::string&) override {}
+  void SetBGImage(const std::string&) override {}
+  void FadeScreen(bool, std::function<void()> action) override { pending.push_back(std::move(action)); }
+  void MovePlace(TownData::Place, bool, bool, std::function<void()> arrived) override {
+    pending.push_back(std::move(arrived));
+  }
+  void UpdateStatus() override {}
+  void EnableBottomButtons(bool) override {}
+  void PlayBGM(const std::string&) override {}
+  void PlaySE(const std::string&) override {}
+  void Delay(float, std::function<void()> action) override { pending.push_back(std::move(action)); }
+  void AskYesNo(const std::string&, std::function<void(bool)> answer) override {
+    const bool yes = (++asked % 2) == 1;
+    pending.push_back([answer = std::move(answer), yes] { answer(yes); });
+  }
+  void InnRest(int, int, bool) override { pending.push_back([this] { manager->BackPlaceForDialog(); }); }
+  void WarpToTown() override { pending.push_back([this] { manager->RestoreScenario(); }); }
+
+  ScenarioManager* manager = nullptr;
+  std::vector<std::function<void()>> pending;
+  int asked = 0;
+};
+
+void Play(const ScenarioData& script, const std::string& label) {
+  FuzzHost host;
+  ScenarioManager manager(host, PlayerData::GetInstance(), &script);
+  manager.maxRowsPerChain = kRowsPerChain;
+  host.manager = &manager;
+  manager.JumpScenario(label);
+  for (int step = 0; step < kSteps; ++step) {
+    if (!host.pending.empty()) {
+      auto next = std::move(host.pending.front());
+      host.pending.erase(host.pending.begin());
+      next();
+    } else {
+      manager.SelectJump(step % ScenarioManager::MaxSelection);
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::InstallGame();
+  // Scripts store values, and every stored value syncs the save file: a folder in memory keeps that
+  // cheap where there is one.
+  std::error_code ec;
+  if (std::filesystem::is_directory("/dev/shm", ec)) {
+    // Never destroyed: the folder is removed at exit, after static destructors may have run.
+    static const std::string* dir = [] {
+      auto* pattern = new std::string("/dev/shm/morvantis-fuzz-scenario-XXXXXX");
+      if (mkdtemp(pattern->data()) == nullptr) {
+        *pattern = fuzz::DataDir();
+        return pattern;
+      }
+      std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(*dir, ignored);
+      });
+      return pattern;
+    }();
+    engine::Platform::SetDataDir(*dir);
+    PrefsStore::Reopen();
+  }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto script = ScenarioData::FromText(fuzz::AsText(data, size), "ScenarioData.csv");
+  ContentReport report;
+  ScenarioCheck::CheckScript(*script, report);
+
+  // Every input starts from a new game.
+  PrefsStore::DeleteAll();
+  PlayerData::ResetInstance();
+  DungeonManager::ResetInstance();
+  Play(*script, "Opening");
+  Play(*script, script->Max() > 0 ? script->Row(0)->Name : "");
+  for (const auto& row : script->List()) {
+    if (!row.Name.empty()) {
+      Play(*script, row.Name);
+      break;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,169 @@
+#include "game/town/ScenarioCheck.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/Resources.h"
+#include "game/core/Const.h"
+#include "game/core/ContentReport.h"
+#include "game/core/Lib.h"
+#include "game/core/StringData.h"
+#include "game/data/DungeonData.h"
+#include "game/data/ScenarioData.h"
+#include "game/town/ParseCondition.h"
+#include "game/town/ScenarioCommands.h"
+#include "game/town/ScenarioManager.h"
+#include "game/town/TownData.h"
+
+namespace {
+
+using Arg = ScenarioCommands::Arg;
+using Row = Entity_ScenarioData::Param;
+
+// The place of that name, or none (without the log of TownData::GetPlace).
+std::optional<TownData::Place> FindPlace(std::string_view name) {
+  for (int i = 0; i <= static_cast<int>(TownData::Place::Viruz); ++i) {
+    const auto place = static_cast<TownData::Place>(i);
+    if (TownData::PlaceName(place) == name) return place;
+  }
+  return std::nullopt;
+}
+
+class RowCheck {
+ public:
+  RowCheck(const ScenarioData& script, ContentReport& report) : script_(script), report_(report) {}
+
+  void Add(int row, const std::string& message) {
+    report_.Add(script_.FileName(), script_.RowLine(static_cast<std::size_t>(row)), message);
+  }
+
+  void Column(int row, const Row& data, const char* column, const std::string& value, Arg arg) {
+    const std::string where = data.Command + " " + column + ": ";
+    switch (arg) {
+      case Arg::Any:
+        return;
+      case Arg::None:
+        if (!value.empty()) Add(row, where + "is not read by this command (\"" + value + "\")");
+        return;
+      case Arg::Text:
+      case Arg::OptionalText:
+        if (value.empty()) {
+          if (arg == Arg::Text) Add(row, where + "needs a text id name");
+        } else if (!StringData::FindStr(value)) {
+          Add(row, where + "text id " + value + " does not exist");
+        }
+        return;
+      case Arg::Label:
+      case Arg::LabelOrNext:
+        if (value.empty()) {
+          Add(row, where + (arg == Arg::Label ? "needs a label" : "needs a label or _next"));
+        } else if (value == ScenarioManager::JumpNextLabel) {
+          if (arg == Arg::Label) Add(row, where + "_next cannot stand here; name a label");
+        } else if (!script_.FindLabel(value)) {
+          Add(row, where + "label " + value + " is not defined");
+        }
+        return;
+      case Arg::Condition:
+        if (const auto problem = ParseCondition::Check(value)) Add(row, where + *problem + " (\"" + value + "\")");
+        return;
+      case Arg::Place: {
+        const auto place = FindPlace(value);
+        if (!place) {
+          Add(row, where + "unknown place \"" + value + "\"");
+        } else if (*place == TownData::Place::Dungeon) {
+          Add(row, where + "Dungeon is no town place; the dungeon list enters dungeons");
+        }
+        return;
+      }
+      case Arg::Int:
+        if (!Lib::TryStringToInt(value)) Add(row, where + "\"" + value + "\" is not a whole number");
+        return;
+      case Arg::DungeonId: {
+        const auto id = Lib::TryStringToInt(value);
+        if (!id) {
+          Add(row, where + "\"" + value + "\" is not a dungeon id");
+        } else if (!DungeonData::GetInstance().Exists(*id)) {
+          Add(row, where + "dungeon " + value + " does not exist");
+        }
+        return;
+      }
+      case Arg::Name:
+        if (value.empty()) Add(row, where + "needs a value name");
+        return;
+      case Arg::Picture:
+      case Arg::OptionalPicture:
+        if (value.empty()) {
+          if (arg == Arg::Picture) Add(row, where + "needs a picture path");
+        } else if (!engine::Resources::IsSafePath(value)) {
+          Add(row, where + "picture path \"" + value + "\" is refused (absolute, .. or a backslash)");
+        } else if (!engine::Resources::Resolve(value, {".png"})) {
+          Add(row, where + "picture " + value + " does not exist");
+        }
+        return;
+    }
+  }
+
+ private:
+  const ScenarioData& script_;
+  ContentReport& report_;
+};
+
+// The labels the game stores or jumps to by itself; some only once the command that leads there exists.
+struct FixedLabel {
+  const char* label;
+  const char* onlyWithCommand;
+};
+
+constexpr FixedLabel kFixedLabels[] = {
+    {Const::Scenario::OPENING, nullptr},
+    {ScenarioManager::SCENARIO_ID_TIMEOVER, nullptr},
+    {ScenarioManager::SCENARIO_ID_BAD_STATUS_RETURN, nullptr},
+    {ScenarioManager::SCENARIO_ID_DEAD_RETURN, nullptr},
+    {ScenarioManager::SCENARIO_ID_ENDING_START, "start_ending"},
+    {ScenarioManager::SCENARIO_ID_REWARD_EVENT, "jump_meet"},
+};
+
+}  // namespace
+
+void ScenarioCheck::Check(ContentReport& report) { CheckScript(ScenarioData::GetInstance(), report); }
+
+void ScenarioCheck::CheckScript(const ScenarioData& script, ContentReport& report) {
+  RowCheck check(script, report);
+  bool opensEnd = false;
+  for (int i = 0; i < script.Max(); ++i) {
+    const Row& row = *script.Row(i);
+    if (row.Command.empty()) continue;
+    const ScenarioCommands::Command* command = ScenarioCommands::Find(row.Command);
+    if (command == nullptr) {
+      check.Add(i, "unknown command " + row.Command);
+      continue;
+    }
+    check.Column(i, row, "Data", row.Data, command->data);
+    check.Column(i, row, "Data2", row.Data2, command->data2);
+    check.Column(i, row, "Comment", row.Comment, command->comment);
+    if (row.Command == "value" && row.Data == Const::Scenario::Value::ScenarioPhase && Lib::TryStringToInt(row.Data2) &&
+        *Lib::TryStringToInt(row.Data2) != 0) {
+      opensEnd = true;
+    }
+  }
+  for (const auto& duplicate : script.DuplicateLabels()) {
+    check.Add(duplicate.row, "label " + duplicate.label + " is defined twice (first on line " +
+                                 std::to_string(script.RowLine(static_cast<std::size_t>(duplicate.firstRow))) +
+                                 "; that one is used)");
+  }
+  const auto missing = [&](const std::string& label, const std::string& why) {
+    if (!script.FindLabel(label)) report.Add(script.FileName(), 0, "label " + label + " is missing (" + why + ")");
+  };
+  for (const auto& place : TownData::table()) {
+    missing(std::string(TownData::PlaceName(place.place)), "the menu of a town place");
+  }
+  for (const auto& fixed : kFixedLabels) {
+    if (fixed.onlyWithCommand != nullptr && !ScenarioCommands::Find(fixed.onlyWithCommand)) continue;
+    missing(fixed.label, "the game goes there by itself");
+  }
+  if (script.Max() > 0 && !opensEnd) {
+    report.Add(script.FileName(), 0,
+               std::string("no row sets ") + Const::Scenario::Value::ScenarioPhase +
+                   " to a value other than 0, so the opening never ends");
+  }
+}

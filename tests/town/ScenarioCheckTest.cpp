@@ -1,0 +1,90 @@
+#include "game/town/ScenarioCheck.h"
+
+#include <gtest/gtest.h>
+
+#include "TownFixture.h"
+#include "game/core/ContentReport.h"
+
+namespace {
+
+class ScenarioCheckTest : public TownFixture {
+ protected:
+  // Every label the game needs, so that a case reports only its own fault.
+  static std::string Frame() {
+    std::string rows;
+    for (const char* label : {"Opening", "Street", "BackStreet", "WeaponShop", "Inn", "MayorsHouse", "Bar",
+                              "TrainingGround", "GeneralMerchant", "RentHouse", "Viruz", "ViruzTimeOver",
+                              "ViruzBadStatusReturn", "ViruzDeadReturn"}) {
+      rows += std::string(label) + ",selection,,,\n";
+    }
+    return rows + ",value,scenario_phase,1,\n";
+  }
+  std::vector<std::string> CheckRows(const std::string& rows) {
+    const auto checked = ScenarioData::FromText("Name,Command,Data,Data2,Comment\n" + rows + Frame(), "S.csv");
+    ContentReport report;
+    ScenarioCheck::CheckScript(*checked, report);
+    return report.Problems();
+  }
+};
+
+TEST_F(ScenarioCheckTest, EachFaultIsReportedAtItsLine) {
+  struct Case {
+    const char* row;
+    const char* problem;  // the whole report line
+  };
+  for (const Case c : {
+           Case{"A,shout,x,,", "S.csv:2: unknown command shout"},
+           Case{"A,jump,,Nowhere,", "S.csv:2: jump Data2: label Nowhere is not defined"},
+           Case{"A,jump,,,", "S.csv:2: jump Data2: needs a label or _next"},
+           Case{"A,move,Street,_next,", "S.csv:2: move Data2: _next cannot stand here; name a label"},
+           Case{"A,move,Market,Street,", "S.csv:2: move Data: unknown place \"Market\""},
+           Case{"A,move,Dungeon,Street,", "S.csv:2: move Data: Dungeon is no town place; the dungeon list enters dungeons"},
+           Case{"A,text,NO_SUCH_TEXT,,", "S.csv:2: text Data: text id NO_SUCH_TEXT does not exist"},
+           Case{"A,select,,Street,", "S.csv:2: select Data: needs a text id name"},
+           Case{"A,if,a=!1,Street,", "S.csv:2: if Data: invalid operator =! (\"a=!1\")"},
+           Case{"A,if,,Street,", "S.csv:2: if Data: the condition is empty (it is always false) (\"\")"},
+           Case{"A,select_if,SELECT_NEXT,Street,x>-1",
+                "S.csv:2: select_if Comment: operand -1 is read as a name, not a number (conditions have no negative "
+                "numbers) (\"x>-1\")"},
+           Case{"A,value,CF_X,many,", "S.csv:2: value Data2: \"many\" is not a whole number"},
+           Case{"A,unlock_dungeon,9999,,", "S.csv:2: unlock_dungeon Data: dungeon 9999 does not exist"},
+           Case{"A,selection,oops,,", "S.csv:2: selection Data: is not read by this command (\"oops\")"},
+           Case{"A,image,../secret,,", "S.csv:2: image Data: picture path \"../secret\" is refused (absolute, .. or a backslash)"},
+           Case{"A,chara,Images/Character/Nobody,,", "S.csv:2: chara Data: picture Images/Character/Nobody does not exist"},
+           Case{"Street,text,SELECT_NEXT,,", "S.csv:4: label Street is defined twice (first on line 2; that one is used)"},
+       }) {
+    const auto problems = CheckRows(std::string(c.row) + "\n");
+    EXPECT_EQ(problems, (std::vector<std::string>{c.problem})) << c.row;
+  }
+}
+
+TEST_F(ScenarioCheckTest, AGoodRowOfEveryKindPasses) {
+  EXPECT_EQ(CheckRows("A,text,SELECT_NEXT,,\n"
+                      ",select_if,SELECT_NEXT,_next,_gold>=10&&(CF_A==1||_day>3)\n"
+                      ",next,,,\n"
+                      ",jump,,_next,\n"
+                      ",move,Inn,Street,\n"
+                      ",minus_gold,CF_PRICE,Street,\n"
+                      ",inn_sleep,Inn,Street,\n"
+                      ",unlock_dungeon,1,,\n"
+                      ",comment,anything,at all,\n"
+                      ",chara,,,\n"),
+            std::vector<std::string>{});
+}
+
+TEST_F(ScenarioCheckTest, TheLabelsTheGameNeedsAndAnEndToTheOpeningAreRequired) {
+  const auto checked = ScenarioData::FromText("Name,Command,Data,Data2,Comment\nStreet,selection,,,\n", "S.csv");
+  ContentReport report;
+  ScenarioCheck::CheckScript(*checked, report);
+  const auto& problems = report.Problems();
+  for (const char* expected : {"S.csv: label Inn is missing (the menu of a town place)",
+                               "S.csv: label Viruz is missing (the menu of a town place)",
+                               "S.csv: label Opening is missing (the game goes there by itself)",
+                               "S.csv: label ViruzTimeOver is missing (the game goes there by itself)",
+                               "S.csv: no row sets scenario_phase to a value other than 0, so the opening never ends"}) {
+    EXPECT_NE(std::find(problems.begin(), problems.end(), expected), problems.end()) << expected;
+  }
+  for (const auto& problem : problems) EXPECT_EQ(problem.find("label Street"), std::string::npos) << problem;
+}
+
+}  // namespace
