@@ -186,7 +186,7 @@ class Doc:
         g = self.radial([(0, color, opacity), (0.4, color, opacity * 0.45), (1, color, 0)])
         self.ellipse(cx, cy, r, r, g)
 
-    def painted(self, d, base, outline=True, line=None, lit=0.16, dark=0.2, offset=None, highlight=True,
+    def painted(self, d, base, outline=True, line=None, lit=0.16, dark=0.24, offset=None, highlight=True,
                 light_at=(0.3, 0.25), shadow_color=None):
         """A shape painted in three tones, lit from the upper left, with a soft highlight and an outline.
         `offset` is how far the shadow crescent reaches in from the lower right (a fraction of the shape)."""
@@ -197,7 +197,7 @@ class Doc:
         grad = self.linear([(0, shade(base, lit)), (0.55, base), (1, shade(base, -dark * 0.6))], 0, 0, 1, 1)
         self.path(d, grad)
         # Shadow crescent: the shape filled dark, with a lighter copy shifted toward the light on top.
-        off = offset if offset is not None else 0.12
+        off = offset if offset is not None else 0.2
         self.open('clip-path="%s"' % clip)
         self.add('<g transform="translate(0,0)">')
         self.body.append('<path d="%s" fill="%s" opacity="0.85"/>' % (d, shadow_tone))

@@ -1,0 +1,355 @@
+"""Monsters: one big readable silhouette each, eyes as the focal point, a family's members sharing shapes.
+
+Each monster picture is drawn in a 100 x 100 box (feet on a soft ground shadow near the bottom) and scaled to
+its size class (the sample monster of its MonsterSize in Sizes.csv). assets/Art/Monsters.csv gives each
+picture its family, its body, accent and eye colours and one feature; a table monster without a row there
+gets the generic shade of its size. Bosses are drawn by hand (assets/Art/Images/Monster/*.svg) and replace
+the generated picture."""
+
+import csv
+import math
+import os
+
+from svgkit import Doc, mix, shade, smooth_path, poly_path
+
+SAMPLE = {1: "SampleMon_S", 2: "SampleMon_M", 3: "SampleMon_L"}
+
+
+class Box:
+    """Drawing in a 100-unit box mapped onto the picture's pixels."""
+
+    def __init__(self, doc, px):
+        self.d = doc
+        self.k = px / 100.0
+
+    def P(self, pts):
+        return [(x * self.k, y * self.k) for x, y in pts]
+
+    def blob(self, pts, base, tension=0.5, line=None, **kw):
+        path = smooth_path(self.P(pts), tension=tension)
+        self.d.painted(path, base, line=line, **kw)
+        return path
+
+    def poly(self, pts, base, line=None, **kw):
+        path = poly_path(self.P(pts))
+        self.d.painted(path, base, line=line, **kw)
+        return path
+
+    def flat(self, pts, fill, smooth=True, opacity=1.0, stroke=None, width=None):
+        path = smooth_path(self.P(pts)) if smooth else poly_path(self.P(pts))
+        self.d.path(path, fill, stroke, (width or 1.0) * self.k if stroke else 0, opacity)
+        return path
+
+    def line(self, pts, color, width, smooth=False):
+        path = smooth_path(self.P(pts), closed=False) if smooth else poly_path(self.P(pts), closed=False)
+        self.d.path(path, "none", color, width * self.k)
+
+    def eye(self, x, y, r, color, pupil="#120c10", look=(0.15, 0.1), slit=False, glow=True):
+        d, k = self.d, self.k
+        if glow:
+            d.glow(x * k, y * k, r * 2.6 * k, color, 0.45)
+        d.circle(x * k, y * k, r * k, d.radial([(0, shade(color, 0.25)), (0.7, color), (1, shade(color, -0.2))],
+                                               0.4, 0.35, 0.7),
+                 extra='stroke="%s" stroke-width="%.1f"' % (d.outline, d.outline_width() * 0.75))
+        px, py = (x + look[0] * r) * k, (y + look[1] * r) * k
+        if slit:
+            d.ellipse(px, py, r * 0.22 * k, r * 0.75 * k, pupil)
+        else:
+            d.circle(px, py, r * 0.48 * k, pupil)
+        d.circle((x - r * 0.35) * k, (y - r * 0.35) * k, r * 0.26 * k, "#ffffff", opacity=0.9)
+
+    def ground(self, cx=50, w=34, y=95):
+        k = self.k
+        self.d.ellipse(cx * k, y * k, w * k, w * 0.16 * k, self.d.radial([(0, "#000000", 0.45), (1, "#000000", 0)]))
+
+
+# -- families ---------------------------------------------------------------------------------------------
+
+def shade_monster(b, c):
+    """The generic monster: a dark hooded shape with two bright eyes."""
+    b.ground(50, 36)
+    body = [(50, 14), (70, 24), (80, 50), (86, 80), (74, 92), (60, 86), (50, 93), (40, 86), (26, 92), (14, 80),
+            (20, 50), (30, 24)]
+    b.blob(body, c["body"])
+    if c["feature"] == "horns":
+        b.blob([(32, 26), (22, 8), (38, 20)], c["accent"], tension=0.2)
+        b.blob([(68, 26), (78, 8), (62, 20)], c["accent"], tension=0.2)
+    b.flat([(50, 30), (64, 38), (68, 52), (50, 58), (32, 52), (36, 38)], shade(c["body"], -0.25), opacity=0.9)
+    b.eye(42, 46, 5.5, c["eye"])
+    b.eye(58, 46, 5.5, c["eye"])
+
+
+def rat(b, c):
+    b.ground(50, 38)
+    # Tail behind, then body, head, ears, feet.
+    b.line([(76, 80), (90, 70), (94, 52), (88, 40)], b.d.outline, 7, smooth=True)
+    b.line([(76, 80), (90, 70), (94, 52), (88, 40)], c["accent"], 4, smooth=True)
+    b.blob([(30, 58), (52, 46), (76, 56), (82, 76), (70, 90), (40, 92), (24, 82)], c["body"])
+    b.blob([(10, 64), (20, 50), (36, 44), (46, 56), (42, 72), (24, 76)], shade(c["body"], 0.04))
+    for ex, ey in ((28, 40), (42, 38)):
+        b.blob([(ex - 7, ey + 6), (ex - 5, ey - 6), (ex + 5, ey - 7), (ex + 7, ey + 5)], c["body"])
+        b.flat([(ex - 4, ey + 4), (ex - 3, ey - 3), (ex + 3, ey - 4), (ex + 4, ey + 3)], c["accent"], opacity=0.9)
+    b.flat([(8, 64), (12, 61), (13, 66)], "#2a1a1a")  # nose
+    for wx in (-1, 1):
+        b.line([(12, 66), (2, 66 + wx * 5)], "#2a2020", 1.2)
+    b.eye(26, 56, 5, c["eye"], look=(-0.25, 0.05))
+    for fx in (34, 64):
+        b.blob([(fx - 6, 88), (fx + 6, 88), (fx + 7, 94), (fx - 7, 94)], shade(c["accent"], -0.1), tension=0.3)
+
+
+def slime(b, c):
+    b.ground(50, 40, 93)
+    body = [(50, 22), (66, 30), (80, 52), (88, 78), (78, 92), (50, 95), (22, 92), (12, 78), (20, 52), (34, 30)]
+    b.blob(body, c["body"])
+    # Glassy inner light and a drip.
+    b.flat([(36, 38), (46, 32), (50, 40), (40, 50)], "#ffffff", opacity=0.45)
+    b.flat([(72, 74), (78, 82), (74, 90), (68, 84)], shade(c["body"], 0.15), opacity=0.7)
+    if c["feature"] == "moss":
+        b.blob([(38, 26), (44, 14), (52, 20), (58, 12), (64, 24), (56, 30), (44, 30)], c["accent"], tension=0.35)
+    b.eye(40, 60, 5.5, "#fbfff0", pupil=c["eye"], glow=False)
+    b.eye(60, 60, 5.5, "#fbfff0", pupil=c["eye"], glow=False)
+    b.line([(44, 74), (50, 78), (56, 74)], shade(c["body"], -0.4), 2.2, smooth=True)
+
+
+def bat(b, c):
+    b.ground(50, 26, 96)
+    for side in (-1, 1):
+        wing = [(50 + side * 10, 40), (50 + side * 30, 22), (50 + side * 48, 30), (50 + side * 44, 48),
+                (50 + side * 36, 44), (50 + side * 30, 56), (50 + side * 22, 50), (50 + side * 14, 58)]
+        b.poly(wing, c["body"])
+        if c["feature"] == "bones":
+            for t in ((30, 22), (48, 30), (36, 44)):
+                b.line([(50 + side * 10, 40), (50 + side * t[0], t[1])], c["accent"], 2.6)
+    b.blob([(50, 26), (62, 36), (62, 58), (50, 66), (38, 58), (38, 36)], shade(c["body"], 0.05))
+    b.poly([(40, 30), (38, 16), (46, 26)], c["body"])
+    b.poly([(60, 30), (62, 16), (54, 26)], c["body"])
+    b.eye(44, 40, 4.5, c["eye"])
+    b.eye(56, 40, 4.5, c["eye"])
+    b.poly([(46, 52), (48, 58), (50, 53), (52, 58), (54, 52)], "#f4f0e0", line=1.5)
+
+
+def imp(b, c):
+    b.ground(50, 30)
+    # Tail, legs, body, arms, head with horns, and the lantern it holds out.
+    b.line([(62, 80), (80, 84), (86, 72)], b.d.outline, 6, smooth=True)
+    b.line([(62, 80), (80, 84), (86, 72)], c["body"], 3.5, smooth=True)
+    b.poly([(86, 72), (92, 66), (90, 76)], c["body"])
+    for lx in (42, 58):
+        b.blob([(lx - 5, 74), (lx + 5, 74), (lx + 6, 92), (lx - 6, 92)], shade(c["body"], -0.05), tension=0.3)
+    b.blob([(36, 52), (50, 46), (64, 52), (66, 70), (50, 80), (34, 70)], c["body"])
+    b.blob([(32, 34), (40, 18), (60, 18), (68, 34), (62, 48), (38, 48)], shade(c["body"], 0.06))
+    b.poly([(36, 24), (28, 6), (44, 20)], "#e8d8b0")
+    b.poly([(64, 24), (72, 6), (56, 20)], "#e8d8b0")
+    b.eye(43, 32, 5, c["eye"], slit=True)
+    b.eye(57, 32, 5, c["eye"], slit=True)
+    b.poly([(44, 40), (50, 44), (56, 40), (50, 42)], "#f8f0e0", line=1.5)
+    if c["feature"] == "lantern":
+        b.line([(34, 58), (20, 56), (16, 50)], b.d.outline, 6)
+        b.line([(34, 58), (20, 56), (16, 50)], c["body"], 3.5)
+        b.line([(16, 50), (16, 58)], "#2a2020", 1.5)
+        b.d.glow(16 * b.k, 66 * b.k, 22 * b.k, c["accent"], 0.65)
+        b.poly([(10, 58), (22, 58), (24, 74), (8, 74)], c["accent"], line=2.5, lit=0.3)
+        b.flat([(13, 61), (19, 61), (20, 71), (12, 71)], "#fff8d0", smooth=False, opacity=0.85)
+
+
+def mimic(b, c):
+    b.ground(50, 40)
+    # Box, open lid with teeth, tongue, eyes in the dark.
+    b.poly([(14, 56), (86, 56), (82, 92), (18, 92)], c["body"])
+    b.d.path(poly_path(b.P([(14, 56), (86, 56), (82, 62), (18, 62)])), "#1a0e0c")
+    b.poly([(10, 50), (90, 50), (84, 14), (16, 14)], shade(c["body"], 0.05))
+    for x in (16, 84):
+        b.poly([(x - 4, 14), (x + 4, 14), (x + 4 if x < 50 else x + 2, 92), (x - 2 if x < 50 else x - 4, 92)],
+               c["accent"], highlight=False)
+    b.poly([(10, 44), (90, 44), (90, 50), (10, 50)], c["accent"], highlight=False)
+    b.d.path(poly_path(b.P([(18, 50), (82, 50), (80, 58), (20, 58)])), "#2a0808")
+    for i in range(8):
+        x = 20 + i * 8.5
+        b.poly([(x, 50), (x + 7, 50), (x + 3.5, 57)], "#f6f0dc", line=1.4, highlight=False)
+        b.poly([(x + 1, 62), (x + 7, 62), (x + 4, 57)], "#f6f0dc", line=1.4, highlight=False)
+    b.blob([(40, 60), (60, 60), (66, 76), (58, 84), (52, 76), (44, 80)], "#c84a5a")
+    b.eye(36, 30, 4.5, c["eye"], slit=True)
+    b.eye(64, 30, 4.5, c["eye"], slit=True)
+    b.poly([(44, 72 - 40), (56, 72 - 40), (56, 80 - 40), (44, 80 - 40)], "#e0c060", line=2)
+
+
+def maiden(b, c):
+    b.ground(50, 30, 96)
+    # A figure of water: flowing skirt becoming the spring, long hair, a calm face.
+    b.d.glow(50 * b.k, 60 * b.k, 46 * b.k, c["body"], 0.35)
+    b.blob([(36, 40), (64, 40), (76, 70), (90, 92), (50, 96), (10, 92), (24, 70)], mix(c["body"], "#ffffff", 0.15),
+           lit=0.2)
+    b.blob([(28, 30), (36, 8), (64, 8), (72, 30), (76, 60), (64, 48), (36, 48), (24, 60)], shade(c["body"], -0.1))
+    b.blob([(38, 16), (62, 16), (64, 32), (50, 42), (36, 32)], c["accent"], lit=0.1)
+    b.eye(44, 26, 3.2, "#ffffff", pupil=c["eye"], glow=False)
+    b.eye(56, 26, 3.2, "#ffffff", pupil=c["eye"], glow=False)
+    b.line([(47, 35), (50, 36), (53, 35)], "#6a8a9a", 1.2, smooth=True)
+    for i in range(9):
+        a = i / 8.0
+        b.d.circle((20 + 60 * a) * b.k, (86 + 6 * math.sin(a * 7)) * b.k, 1.5 * b.k, "#ffffff", opacity=0.8)
+
+
+def beetle(b, c):
+    b.ground(50, 40)
+    for i, y in enumerate((66, 76, 86)):
+        for side in (-1, 1):
+            b.line([(50 + side * 22, y - 6), (50 + side * 38, y), (50 + side * 42, y + 8)], b.d.outline, 5)
+            b.line([(50 + side * 22, y - 6), (50 + side * 38, y), (50 + side * 42, y + 8)], shade(c["body"], -0.1), 2.5)
+    b.blob([(20, 62), (34, 40), (66, 40), (80, 62), (72, 84), (50, 90), (28, 84)], c["body"])
+    b.line([(50, 42), (50, 88)], shade(c["body"], -0.35), 2)
+    b.blob([(34, 40), (40, 28), (60, 28), (66, 40), (50, 46)], shade(c["body"], -0.08))
+    if c["feature"] == "horn":
+        b.d.glow(50 * b.k, 14 * b.k, 16 * b.k, c["accent"], 0.6)
+        b.blob([(44, 30), (48, 8), (56, 4), (54, 18), (56, 30)], c["accent"], tension=0.25, lit=0.25)
+    b.eye(42, 36, 4, c["eye"])
+    b.eye(58, 36, 4, c["eye"])
+    for ex in (34, 64):
+        b.flat([(ex, 54), (ex + 6, 50), (ex + 8, 58)], c["accent"], opacity=0.6)
+
+
+def hound(b, c):
+    b.ground(50, 42)
+    if c["feature"] == "mane":
+        b.d.glow(40 * b.k, 40 * b.k, 34 * b.k, c["accent"], 0.5)
+    b.line([(78, 56), (92, 44), (96, 30)], b.d.outline, 7, smooth=True)
+    b.line([(78, 56), (92, 44), (96, 30)], c["accent"], 4, smooth=True)
+    for lx in (28, 40, 66, 76):
+        b.blob([(lx - 4, 64), (lx + 4, 64), (lx + 5, 92), (lx - 5, 92)], shade(c["body"], -0.06), tension=0.2)
+    b.blob([(24, 50), (50, 42), (80, 50), (82, 66), (60, 72), (28, 70)], c["body"])
+    if c["feature"] == "mane":
+        flames = [(14, 46), (18, 24), (26, 34), (30, 14), (38, 30), (46, 18), (50, 40), (40, 58), (24, 58)]
+        b.blob(flames, c["accent"], tension=0.35, lit=0.2)
+    b.blob([(6, 44), (14, 32), (30, 30), (38, 42), (32, 54), (12, 54)], shade(c["body"], 0.05))
+    b.poly([(18, 32), (20, 18), (28, 30)], c["body"])
+    b.poly([(6, 44), (0, 48), (8, 52)], "#1a1010")
+    b.poly([(10, 50), (30, 50), (26, 56), (14, 56)], "#f4ead0", line=1.5, highlight=False)
+    b.eye(22, 40, 4.2, c["eye"], slit=True)
+
+
+def golem(b, c):
+    b.ground(50, 44)
+    for lx in (34, 66):
+        b.poly([(lx - 10, 70), (lx + 10, 70), (lx + 12, 94), (lx - 12, 94)], shade(c["body"], -0.05))
+    b.poly([(20, 30), (80, 30), (88, 60), (76, 76), (24, 76), (12, 60)], c["body"])
+    for ax in (-1, 1):
+        x = 50 + ax * 31
+        b.poly([(x - 10, 30), (x + 10, 30), (x + 9 + ax * 3, 70), (x - 9 + ax * 3, 70)], shade(c["body"], 0.03))
+        b.poly([(x - 12 + ax * 3, 68), (x + 12 + ax * 3, 68), (x + 10 + ax * 3, 86), (x - 10 + ax * 3, 86)],
+               shade(c["body"], -0.08))
+    b.poly([(36, 10), (64, 10), (68, 30), (32, 30)], shade(c["body"], 0.06))
+    if c["feature"] == "cracks":
+        for crack in ([(34, 40), (44, 50), (40, 62), (50, 70)], [(66, 36), (58, 48), (64, 58)],
+                      [(24, 56), (30, 64)], [(76, 52), (70, 62)]):
+            b.line(crack, c["accent"], 3.2)
+            b.d.glow(crack[1][0] * b.k, crack[1][1] * b.k, 10 * b.k, c["accent"], 0.4)
+    b.eye(43, 20, 4, c["eye"], look=(0, 0))
+    b.eye(57, 20, 4, c["eye"], look=(0, 0))
+
+
+def ghost(b, c):
+    b.d.glow(50 * b.k, 50 * b.k, 48 * b.k, c["accent"], 0.3)
+    body = [(50, 14), (70, 24), (78, 50), (80, 74), (72, 90), (62, 82), (52, 94), (42, 82), (30, 92), (22, 74),
+            (24, 46), (32, 24)]
+    b.blob(body, c["body"], lit=0.2)
+    b.flat([(32, 40), (40, 30), (46, 42), (38, 52)], "#ffffff", opacity=0.35)
+    if c["feature"] == "helmet":
+        b.blob([(30, 28), (38, 12), (62, 12), (70, 28)], "#c8a04a", tension=0.4)
+        b.poly([(26, 28), (74, 28), (74, 32), (26, 32)], shade("#c8a04a", -0.1), highlight=False)
+        b.d.glow(50 * b.k, 18 * b.k, 22 * b.k, "#fff0a0", 0.7)
+        b.blob([(45, 14), (55, 14), (56, 22), (44, 22)], "#fffbe0", lit=0.3)
+        # Pickaxe held across.
+        b.line([(24, 78), (76, 44)], b.d.outline, 5)
+        b.line([(24, 78), (76, 44)], "#8a6040", 3)
+        b.blob([(64, 36), (80, 40), (90, 52), (78, 46), (70, 48)], "#9aa0a8", tension=0.3)
+    b.eye(42, 44, 5, "#0a1420", pupil="#bfe8ff", look=(0, 0.1), glow=False)
+    b.eye(58, 44, 5, "#0a1420", pupil="#bfe8ff", look=(0, 0.1), glow=False)
+    b.flat([(44, 58), (56, 58), (54, 66), (46, 66)], "#0a1420", opacity=0.85)
+
+
+def fighter(b, c):
+    """A human challenger in a fighting stance; the feature is the weapon."""
+    b.ground(50, 30)
+    skin = c["accent"]
+    cloth = c["body"]
+    # Legs, body with a belt, arms, head with hair.
+    b.blob([(38, 62), (48, 62), (46, 92), (34, 92)], shade(cloth, -0.25), tension=0.2)
+    b.blob([(52, 62), (62, 62), (68, 92), (56, 92)], shade(cloth, -0.25), tension=0.2)
+    b.blob([(34, 34), (66, 34), (68, 50), (64, 66), (36, 66), (32, 50)], cloth)
+    b.poly([(34, 58), (66, 58), (66, 63), (34, 63)], "#3a2a20", highlight=False)
+    b.blob([(40, 10), (60, 10), (64, 24), (58, 34), (42, 34), (36, 24)], skin)
+    b.blob([(36, 16), (42, 4), (60, 4), (66, 16), (60, 12), (44, 14)], shade(cloth, -0.35), tension=0.35)
+    b.eye(45, 22, 2.6, "#ffffff", pupil=c["eye"], glow=False)
+    b.eye(55, 22, 2.6, "#ffffff", pupil=c["eye"], glow=False)
+    b.line([(47, 29), (53, 29)], "#6a4030", 1.2)
+    weapon = c["feature"]
+    if weapon == "sword":
+        b.line([(70, 50), (86, 14)], b.d.outline, 6)
+        b.line([(70, 50), (86, 14)], "#d8dde4", 3.5)
+        b.line([(64, 46), (76, 54)], "#c8a040", 4)
+    elif weapon == "spear":
+        b.line([(72, 92), (82, 4)], b.d.outline, 5)
+        b.line([(72, 92), (82, 4)], "#8a6040", 3)
+        b.poly([(80, 10), (86, 0), (84, 12)], "#d8dde4", line=1.5)
+    elif weapon == "staff":
+        b.line([(72, 92), (76, 14)], b.d.outline, 5)
+        b.line([(72, 92), (76, 14)], "#7a5030", 3)
+        b.d.glow(76 * b.k, 12 * b.k, 14 * b.k, "#b090ff", 0.8)
+        b.blob([(72, 8), (80, 8), (80, 16), (72, 16)], "#c0a8ff", lit=0.3)
+    for side in (-1, 1):
+        ax = 50 + side * 20
+        b.blob([(ax - 5, 36), (ax + 5, 36), (ax + side * 6 + 4, 56), (ax + side * 6 - 4, 56)], cloth, tension=0.2)
+        fist = (ax + side * 6, 56)
+        r = 5.5 if weapon == "fists" else 4
+        b.blob([(fist[0] - r, fist[1] - r), (fist[0] + r, fist[1] - r), (fist[0] + r, fist[1] + r),
+                (fist[0] - r, fist[1] + r)], skin, tension=0.6)
+
+
+FAMILIES = {
+    "shade": shade_monster, "rat": rat, "slime": slime, "bat": bat, "imp": imp, "mimic": mimic,
+    "maiden": maiden, "beetle": beetle, "hound": hound, "golem": golem, "ghost": ghost, "fighter": fighter,
+}
+
+
+def looks(ctx):
+    with open(os.path.join(ctx.assets, "Art", "Monsters.csv"), encoding="utf-8", newline="") as f:
+        return {row["MonsterImage"]: row for row in csv.DictReader(f)}
+
+
+def draw(ctx, path, look):
+    w, h, d = ctx.sizes.of(path)
+    doc = Doc(w * d, h * d, 1, outline="#1a1420")
+    b = Box(doc, w * d)
+    c = {"body": look["Body"], "accent": look["Accent"], "eye": look["Eye"], "feature": look["Feature"]}
+    FAMILIES[look["Family"]](b, c)
+    return doc
+
+
+def pictures(ctx):
+    all_looks = looks(ctx)
+    for name, look in all_looks.items():
+        if look["Family"] not in FAMILIES:
+            raise SystemExit("artgen: Monsters.csv: %s has an unknown family %s" % (name, look["Family"]))
+    out = []
+    names = {size: SAMPLE[size] for size in SAMPLE}
+    sized = []
+    for size, name in sorted(names.items()):
+        sized.append((name, "Images/Monster/" + name, all_looks[name]))
+    seen = set(SAMPLE.values())
+    for row in ctx.table("MonsterData"):
+        name = row["MonsterImage"]
+        if not name or name in seen:
+            continue
+        seen.add(name)
+        try:
+            size = int(row["MonsterSize"])
+        except ValueError:
+            continue
+        if size not in SAMPLE:
+            continue
+        look = all_looks.get(name, all_looks[SAMPLE[size]])
+        sized.append((SAMPLE[size], "Images/Monster/" + name, look))
+    for sample, path, look in sized:
+        size_path = "Images/Monster/" + sample
+        density = ctx.sizes.of(size_path)[2]
+        out.append((path, density, lambda p=size_path, lk=look: draw(ctx, p, lk)))
+    return out
