@@ -77,6 +77,10 @@ Node* InputDispatcher::PressHandler(Node* hit) {
   return nullptr;
 }
 
+bool InputDispatcher::IsHeld(const Node& node) const {
+  return !dragging_ && pressed_ == &node && node.Serial() == pressedSerial_;
+}
+
 void InputDispatcher::Reset() {
   pressed_ = nullptr;
   dragNode_ = nullptr;

@@ -29,6 +29,9 @@ class InputDispatcher {
   static Node* PressHandler(Node* hit);
   static bool TakesPresses(const Node& node);
   bool IsDragging() const { return dragging_; }
+  // Whether `node` handles the press being held now (down, not yet released, not turned into a drag): the
+  // window draws such a button pressed.
+  bool IsHeld(const Node& node) const;
 
   static constexpr float kDragThreshold = 8.0f;
 

@@ -188,6 +188,13 @@ class Builder {
         image.raycastTarget = Bool(v, at, image.raycastTarget);
       } else if (key == "nativeSize") {
         image.nativeSize = Bool(v, at, image.nativeSize);
+      } else if (key == "slice") {
+        if (!v.is_array() || v.size() != 4 ||
+            !std::all_of(v.begin(), v.end(), [](const json& n) { return n.is_number() && n.get<double>() >= 0; })) {
+          Error(at, "must be [left, top, right, bottom], numbers of 0 or more");
+        } else {
+          for (int i = 0; i < 4; ++i) image.slice[i] = v[static_cast<std::size_t>(i)].get<float>();
+        }
       } else {
         Error(at, "unknown field");
       }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/InputDispatcher.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/PictureInfo.h"
@@ -87,6 +88,7 @@ SDL_Texture* CanvasRenderer::Picture(const std::string& sprite) {
   // A dense file ("@3x") is drawn into the same rect as a plain one: sizes come from the nodes.
   const auto found = PictureInfo::Find(sprite);
   const auto file = found ? std::optional<std::filesystem::path>(found->file) : std::nullopt;
+  if (found) density_[sprite] = found->density;
   if (!file) {
     Log::Error("Picture: not found = " + sprite);
   } else {
@@ -119,18 +121,28 @@ void CanvasRenderer::DrawNode(const Node& node, float alpha, bool greyed) {
   if (alpha <= 0.0f) return;
   if (node.button && !node.IsPressable()) greyed = true;
   const Rect rect = node.WorldRect();
-  if (node.image) DrawImage(*node.image, rect, alpha);
+  // A button's own picture shows its state: darker while held down, dim grey while it cannot be pressed.
+  float shade = 1.0f;
+  if (node.button) {
+    if (!node.IsPressable()) {
+      shade = kDisabledShade;
+    } else if (InputDispatcher::Get().IsHeld(node)) {
+      shade = kPressedShade;
+    }
+  }
+  if (node.image) DrawImage(*node.image, rect, alpha, shade);
   if (node.label) text_.Draw(*node.label, rect, alpha, greyed);
   for (const auto& child : node.Children()) DrawNode(*child, alpha, greyed);
 }
 
-void CanvasRenderer::DrawImage(const Image& image, const Rect& rect, float alpha) {
+void CanvasRenderer::DrawImage(const Image& image, const Rect& rect, float alpha, float shade) {
   if (rect.w <= 0.0f || rect.h <= 0.0f) return;
   const float fill = image.fill == Image::Fill::None ? 1.0f : std::clamp(image.fillAmount, 0.0f, 1.0f);
   if (fill <= 0.0f) return;
   SDL_Texture* texture = nullptr;
-  SDL_Color color{Channel(image.color.r), Channel(image.color.g), Channel(image.color.b),
-                  Channel(image.color.a * alpha)};
+  const float fade = shade < 1.0f && shade <= kDisabledShade ? kDisabledAlpha : 1.0f;
+  SDL_Color color{Channel(image.color.r * shade), Channel(image.color.g * shade), Channel(image.color.b * shade),
+                  Channel(image.color.a * alpha * fade)};
   if (!image.sprite.empty()) {
     texture = Picture(image.sprite);
     if (texture == nullptr) color = SDL_Color{kMissingPicture.r, kMissingPicture.g, kMissingPicture.b, Channel(alpha)};
@@ -176,7 +188,43 @@ void CanvasRenderer::DrawImage(const Image& image, const Rect& rect, float alpha
   SDL_SetTextureAlphaMod(texture, color.a);
   const bool opaque = color.a == 255 && opaque_.count(image.sprite) != 0;
   SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (image.Sliced() && image.fill == Image::Fill::None) {
+    DrawSliced(texture, image, dst);
+    return;
+  }
   SDL_RenderCopyF(renderer_, texture, &src, &dst);
+}
+
+void CanvasRenderer::DrawSliced(SDL_Texture* texture, const Image& image, const SDL_FRect& dst) {
+  int tw = 0;
+  int th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const auto it = density_.find(image.sprite);
+  const float density = it != density_.end() ? static_cast<float>(it->second) : 1.0f;
+  // Borders in file pixels (source) and canvas units (destination); a rect smaller than its borders shrinks them.
+  float src[4];
+  float out[4];
+  for (int i = 0; i < 4; ++i) {
+    const float limit = static_cast<float>(i % 2 == 0 ? tw : th) / 2.0f;
+    src[i] = std::min(image.slice[i] * density, limit);
+    out[i] = src[i] / density;
+  }
+  const float kx = std::min(1.0f, dst.w / std::max(1e-3f, out[0] + out[2]));
+  const float ky = std::min(1.0f, dst.h / std::max(1e-3f, out[1] + out[3]));
+  const float sx[4] = {0, src[0], static_cast<float>(tw) - src[2], static_cast<float>(tw)};
+  const float sy[4] = {0, src[1], static_cast<float>(th) - src[3], static_cast<float>(th)};
+  const float dx[4] = {dst.x, dst.x + out[0] * kx, dst.x + dst.w - out[2] * kx, dst.x + dst.w};
+  const float dy[4] = {dst.y, dst.y + out[1] * ky, dst.y + dst.h - out[3] * ky, dst.y + dst.h};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      if (sx[c + 1] <= sx[c] || sy[r + 1] <= sy[r] || dx[c + 1] <= dx[c] || dy[r + 1] <= dy[r]) continue;
+      const SDL_Rect from{static_cast<int>(std::lround(sx[c])), static_cast<int>(std::lround(sy[r])),
+                          std::max(1, static_cast<int>(std::lround(sx[c + 1] - sx[c]))),
+                          std::max(1, static_cast<int>(std::lround(sy[r + 1] - sy[r])))};
+      const SDL_FRect to{dx[c], dy[r], dx[c + 1] - dx[c], dy[r + 1] - dy[r]};
+      SDL_RenderCopyF(renderer_, texture, &from, &to);
+    }
+  }
 }
 
 }  // namespace engine

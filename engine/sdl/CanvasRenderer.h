@@ -35,13 +35,18 @@ class CanvasRenderer {
 
  private:
   void DrawNode(const Node& node, float alpha, bool greyed);
-  void DrawImage(const Image& image, const Rect& rect, float alpha);
+  void DrawImage(const Image& image, const Rect& rect, float alpha, float shade = 1.0f);
+  void DrawSliced(SDL_Texture* texture, const Image& image, const SDL_FRect& dst);
+  static constexpr float kPressedShade = 0.72f;   // a held button's picture, darkened
+  static constexpr float kDisabledShade = 0.55f;  // a button that cannot be pressed, dimmed
+  static constexpr float kDisabledAlpha = 0.85f;
   SDL_Texture* Picture(const std::string& sprite);
 
   SDL_Renderer* renderer_;
   TextRenderer text_;
   std::map<std::string, SDL_Texture*, std::less<>> pictures_;  // null: could not be loaded
   std::set<std::string, std::less<>> opaque_;                   // pictures without transparent pixels
+  std::map<std::string, int, std::less<>> density_;              // file pixels per canvas unit of each picture
 };
 
 }  // namespace engine

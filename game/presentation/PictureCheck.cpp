@@ -13,8 +13,15 @@
 #include "engine/Resources.h"
 #include "game/core/Const.h"
 #include "game/core/ContentReport.h"
+#include "game/data/CardData.h"
+#include "game/data/CharacterData.h"
 #include "game/data/DungeonAreaTable.h"
+#include "game/data/EquipData.h"
+#include "game/data/ItemData.h"
+#include "game/data/MaterialData.h"
 #include "game/data/MonsterDataTable.h"
+#include "game/data/SkillData.h"
+#include "game/presentation/PopupTextController.h"
 
 namespace {
 
@@ -38,7 +45,38 @@ class Names {
   std::map<std::string, std::string> names_;
 };
 
-void AddTableNames(Names& pictures) {
+// Each row's picture (or animation) of one table: `name` gives the resource path of a row, empty for none.
+template <class Lookup, class Fn>
+void AddRows(Names& names, Lookup& lookup, const char* column, Fn name) {
+  const auto& rows = lookup.RowsForCheck();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string path = name(rows[i]);
+    if (!path.empty()) {
+      names.Add(path, lookup.FileName() + ":" + std::to_string(lookup.RowLine(i)) + ": " + column);
+    }
+  }
+}
+
+std::string Under(const char* folder, const std::string& name) {
+  return name.empty() ? std::string() : std::string(folder) + name;
+}
+
+void AddTableNames(Names& pictures, Names& animations) {
+  AddRows(pictures, MonsterDataTable::GetInstance(), "MonsterImage",
+          [](const auto& m) { return Under(Const::Path::Monster, m.MonsterImage); });
+  AddRows(pictures, ItemData::GetInstance(), "ItemImage", [](const auto& r) { return Under(Const::Path::Item, r.ItemImage); });
+  AddRows(animations, ItemData::GetInstance(), "EffectPath",
+          [](const auto& r) { return Under("Prefabs/Battle/", r.EffectPath); });
+  AddRows(pictures, EquipData::GetInstance(), "Image", [](const auto& r) { return Under(Const::Path::Equip, r.Image); });
+  AddRows(pictures, MaterialData::GetInstance(), "ImagePath",
+          [](const auto& r) { return Under(Const::Path::Material, r.ImagePath); });
+  AddRows(pictures, CharacterData::GetInstance(), "ImagePath",
+          [](const auto& r) { return Under(Const::Path::Chara, r.ImagePath); });
+  AddRows(pictures, CharacterData::GetInstance(), "FacePath",
+          [](const auto& r) { return Under(Const::Path::Chara, r.FacePath); });
+  AddRows(pictures, CardData::GetInstance(), "CardImage", [](const auto& r) { return Under("Images/Card/", r.CardImage); });
+  AddRows(animations, SkillData::GetInstance(), "EffectPath",
+          [](const auto& r) { return Under("Prefabs/Battle/", r.EffectPath); });
   auto& areas = DungeonAreaTable::GetInstance();
   const auto& rows = areas.RowsForCheck();
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -51,8 +89,9 @@ void AddTableNames(Names& pictures) {
   }
 }
 
-void AddFixedNames(Names& pictures) {
+void AddFixedNames(Names& pictures, Names& animations) {
   for (const auto& path : PictureCheck::FixedPictures()) pictures.Add(path, "the game's code");
+  for (const auto& path : PictureCheck::FixedAnimations()) animations.Add(path, "the game's code");
 }
 
 // Every "sprite" of every layout file under Layouts/ in any root.
@@ -115,9 +154,13 @@ void CheckAnimationFiles(Names& pictures, std::set<std::string>& animations, Con
   }
 }
 
-void CheckNamedAnimations(const std::set<std::string>& animations, ContentReport& report) {
-  for (const auto& name : PictureCheck::FixedAnimations()) {
-    if (animations.count(name) == 0) report.Add("missing animation Anims/" + name + ".json (named by the game's code)");
+void CheckNamedAnimations(const Names& named, const std::set<std::string>& files, ContentReport& report) {
+  for (const auto& [name, where] : named.All()) {
+    if (!engine::Resources::IsSafePath(name)) {
+      report.Add(where + ": animation path " + name + " is not a safe resource path");
+    } else if (files.count(name) == 0) {
+      report.Add(where + ": missing animation Anims/" + name + ".json");
+    }
   }
 }
 
@@ -253,8 +296,30 @@ const PictureCheck::Family* PictureCheck::FamilyOf(const std::vector<Family>& fa
 
 const std::vector<std::string>& PictureCheck::FixedPictures() {
   static const std::vector<std::string> kPictures = [] {
-    std::vector<std::string> list{Const::Path::ChoiceButtonL, Const::Path::SelectWindow, Const::Path::HintHatena,
-                                  Const::Path::HintCheck};
+    std::vector<std::string> list{
+        Const::Path::ChoiceButtonL, Const::Path::SelectWindow, Const::Path::Coin, Const::Path::Stone,
+        Const::Path::HintHatena, Const::Path::HintCheck,
+        // Fallbacks: an empty item slot, an empty equipment slot, a monster without its own picture.
+        "Images/Item/Item000", "Images/Equip/Empty", "Images/Monster/SampleMon_S", "Images/Monster/SampleMon_M",
+        "Images/Monster/SampleMon_L",
+        // The card row: an empty slot and the three special faces.
+        "Images/Card/Dummy", "Images/Card/01", "Images/Card/02", "Images/Card/03",
+        // Random events and chests in the dungeon.
+        "Images/Event/Deadman/Deadman_Shop", "Images/Event/Deadman/Deadman_Priest",
+        "Images/Event/Deadman/Deadman_Pharmacist", "Images/Event/Statue/Devilstatue", "Images/Event/Statue/Godstatue",
+        "Images/Event/Ganeshaya", "Images/Event/Treasure/TreasureChest", "Images/Event/Treasure/TreasureChest2",
+        "Images/Event/Treasure/TreasureChestOpen", "Images/Event/Treasure/TreasureChestOpen2", "Images/Event/Rope/Rope",
+        "Images/Event/Rope/MagicWall", "Images/Event/Rope/Fallrock",
+        // The town's places by time of day (the town's place table names these under Images/Stage/).
+        "Images/Stage/Town_Noon", "Images/Stage/Town_Night", "Images/Stage/Town_MidNight",
+        "Images/Stage/BackStreet_Noon", "Images/Stage/BackStreet_Night", "Images/Stage/WeaponShop", "Images/Stage/Inn",
+        "Images/Stage/Bar", "Images/Stage/TrainingGround_Noon", "Images/Stage/TrainingGround_Night",
+        "Images/Stage/AlchemyShop_Noon", "Images/Stage/AlchemyShop_Night", "Images/Stage/RentHouse"};
+    for (auto type : {PopupTextController::Type::PlayerLVup, PopupTextController::Type::SoulTransfer,
+                      PopupTextController::Type::QuestAccepted, PopupTextController::Type::QuestComplete,
+                      PopupTextController::Type::Congraturations}) {
+      list.push_back(std::string(Const::Path::ImageOther) + PopupTextController::GetTypeName(type));
+    }
     for (const char* icon : Const::Path::MarkerIcons) list.emplace_back(icon);
     for (const char* name : kAttributeSymbols) list.push_back(std::string(Const::Path::AttributeIcon) + name);
     for (int day = 0; day < kMoonPhases; ++day) {
@@ -266,19 +331,22 @@ const std::vector<std::string>& PictureCheck::FixedPictures() {
 }
 
 const std::vector<std::string>& PictureCheck::FixedAnimations() {
-  static const std::vector<std::string> kAnimations;
+  static const std::vector<std::string> kAnimations{
+      "Prefabs/Battle/MagicEffect_spell",  "Prefabs/Event/ChestBombAnimation", "Prefabs/Event/ChestPoisonAnimation",
+      "Prefabs/Event/ItemGetAnimation",    "Prefabs/Event/TrapAnimation",      "Prefabs/Event/WarpStoneAnimation"};
   return kAnimations;
 }
 
 void PictureCheck::Check(ContentReport& report) {
   const auto families = LoadFamilies(report);
   Names pictures;
-  AddFixedNames(pictures);
-  AddTableNames(pictures);
+  Names animations;
+  AddFixedNames(pictures, animations);
+  AddTableNames(pictures, animations);
   AddLayoutSprites(pictures, report);
-  std::set<std::string> animations;
-  CheckAnimationFiles(pictures, animations, report);
-  CheckNamedAnimations(animations, report);
+  std::set<std::string> animationFiles;
+  CheckAnimationFiles(pictures, animationFiles, report);
+  CheckNamedAnimations(animations, animationFiles, report);
   for (const auto& [path, where] : pictures.All()) {
     if (!engine::Resources::IsSafePath(path)) {
       report.Add(where + ": picture path " + path + " is not a safe resource path");

@@ -9,6 +9,7 @@
 #include "engine/PictureInfo.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "game/core/StringData.h"
 #include "game/presentation/SceneFadeManager.h"
 
 const char* PopupTextController::GetTypeName(Type type) {
@@ -22,8 +23,24 @@ const char* PopupTextController::GetTypeName(Type type) {
   return "PlayerLVup";
 }
 
+Str PopupTextController::GetTypeText(Type type) {
+  switch (type) {
+    case Type::PlayerLVup: return Str::POPUP_PLAYERLVUP;
+    case Type::SoulTransfer: return Str::POPUP_SOULTRANSFER;
+    case Type::QuestAccepted: return Str::POPUP_QUESTACCEPTED;
+    case Type::QuestComplete: return Str::POPUP_QUESTCOMPLETE;
+    case Type::Congraturations: return Str::POPUP_CONGRATURATIONS;
+  }
+  return Str::POPUP_PLAYERLVUP;
+}
+
 PopupTextController* PopupTextController::Show(Type type) {
-  return Show(std::string("Images/Other/") + GetTypeName(type));
+  PopupTextController* popup = Show(std::string("Images/Other/") + GetTypeName(type));
+  // The picture is a banner; its words are a text of the current language laid over its calm band.
+  if (popup != nullptr && popup->textPopupText != nullptr && popup->textPopupText->label) {
+    popup->textPopupText->label->text = StringData::Get(GetTypeText(type));
+  }
+  return popup;
 }
 
 PopupTextController* PopupTextController::Show(const std::string& imagePath) {
@@ -55,6 +72,7 @@ PopupTextController* PopupTextController::Show(const std::string& imagePath) {
 void PopupTextController::Bind() {
   if (imagePopupText == nullptr) imagePopupText = GetNode().Find("ImagePopupText");
   if (imagePopupText != nullptr && !imagePopupText->image) imagePopupText->AddImage();
+  if (textPopupText == nullptr) textPopupText = GetNode().Find("TextPopupText");
 }
 
 void PopupTextController::Start() {
@@ -68,6 +86,7 @@ float PopupTextController::GetOpacity() const {
 
 void PopupTextController::SetOpacity(float alpha) {
   if (imagePopupText != nullptr && imagePopupText->image) imagePopupText->image->color.a = std::clamp(alpha, 0.0f, 1.0f);
+  if (textPopupText != nullptr && textPopupText->label) textPopupText->label->color.a = std::clamp(alpha, 0.0f, 1.0f);
 }
 
 engine::Task PopupTextController::Fade(float target, float interval) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "Str.h"  // generated from assets/Data/StringData.csv
 #include "engine/Behaviour.h"
 #include "engine/Task.h"
 
@@ -16,13 +17,15 @@ class PopupTextController : public engine::Behaviour {
   static constexpr const char* kLayout = "Prefabs/Popup/PopupText";
 
   static const char* GetTypeName(Type type);
-  // The picture "Images/Other/<type name>".
+  static Str GetTypeText(Type type);
+  // The picture "Images/Other/<type name>" with the type's text over it.
   static PopupTextController* Show(Type type);
   static PopupTextController* Show(const std::string& imagePath);
 
   void Start() override;
 
   engine::Node* imagePopupText = nullptr;
+  engine::Node* textPopupText = nullptr;  // the words over the banner (child "TextPopupText"); may be absent
   float intervalTick = 0.02f;
   float intervalFadeIn = 0.25f;
   float intervalShow = 2.0f;

@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "PresentationFixture.h"
 #include "engine/FrameAnimationData.h"
+#include "game/core/StringData.h"
 #include "game/presentation/ImageAnimation.h"
 #include "game/presentation/PopupTextController.h"
 #include "game/presentation/SpriteAnimation.h"
@@ -134,6 +135,31 @@ TEST_F(AnimationTest, PopupFadesInByAStepOfEightHundredthsStaysAndRemovesItself)
   EXPECT_LT(popup->GetOpacity(), 0.5f);
   Step(t0 + 2.9 - Now());
   EXPECT_EQ(canvas->Find("PopupText"), nullptr);
+}
+
+TEST_F(AnimationTest, PopupOfATypeCarriesItsWordsInTheCurrentLanguageAndFadesThemWithThePicture) {
+  const struct {
+    StringData::Lang lang;
+    PopupTextController::Type type;
+    const char* text;
+  } cases[] = {{StringData::Lang::English, PopupTextController::Type::PlayerLVup, "Level up!"},
+               {StringData::Lang::Japanese, PopupTextController::Type::QuestComplete, "依頼達成！"}};
+  for (const auto& c : cases) {
+    StringData::SetLanguage(c.lang);
+    PopupTextController* popup = PopupTextController::Show(c.type);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->textPopupText, nullptr);
+    EXPECT_EQ(popup->textPopupText->label->text, c.text);
+    Step(kFrame);
+    EXPECT_NEAR(popup->textPopupText->label->color.a, popup->GetOpacity(), 1e-6f);
+    EXPECT_LT(popup->GetOpacity(), 0.5f);
+    Step(3.0);
+    EXPECT_EQ(canvas->Find("PopupText"), nullptr);
+  }
+  // A popup of a picture alone has no words.
+  PopupTextController* plain = PopupTextController::Show("Images/Other/PlayerLVup");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->textPopupText->label->text, "");
 }
 
 TEST_F(AnimationTest, PopupWithIntervalsOfZeroJumpsThroughItsFades) {

@@ -13,8 +13,10 @@
 #include "CanvasProbe.h"
 #include "LogCapture.h"
 #include "TempDir.h"
+#include "engine/InputDispatcher.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "game/GameSetup.h"
 
@@ -349,6 +351,90 @@ TEST_F(CanvasRendererTest, DisabledButtonCaptionsAreGreyed) {
   EXPECT_GT(pureRed(0), 50);
   EXPECT_EQ(pureRed(200), 0);
   EXPECT_GT(probe::Count(probe::Ink(canvas, Rect{0, 200, 720, 150}, probe::kBlack)), 50);  // but drawn
+}
+
+TEST_F(CanvasRendererTest, AButtonsPictureIsDarkerWhileHeldAndDimWhenItCannotBePressed) {
+  engine::Scene scene("ButtonStates");
+  Node& root = scene.Root();
+  root.rect = engine::RectTransform::Stretch();
+  Node& bg = root.CreateChild("Background");
+  bg.rect = engine::RectTransform::Stretch();
+  bg.AddImage().color = Color{0, 0, 0, 1};
+  Node* buttons[3];
+  for (int i = 0; i < 3; ++i) {
+    Node& b = probe::Place(root, "Button" + std::to_string(i), Rect{0, 200.0f * static_cast<float>(i), 720, 150});
+    b.AddImage().color = Color{1, 1, 1, 1};
+    b.AddButton().interactable = i != 2;
+    buttons[i] = &b;
+  }
+  auto& input = engine::InputDispatcher::Get();
+  input.PointerDown(scene, {360, 275});  // holds the middle one
+  EXPECT_TRUE(input.IsHeld(*buttons[1]));
+  EXPECT_FALSE(input.IsHeld(*buttons[0]));
+  canvas.Draw(root);
+  const int normal = probe::Red(canvas.PixelAt(360, 75));
+  const int held = probe::Red(canvas.PixelAt(360, 275));
+  const int disabled = probe::Red(canvas.PixelAt(360, 475));
+  EXPECT_EQ(normal, 255);
+  EXPECT_LT(held, 200);
+  EXPECT_LT(disabled, held);
+  input.PointerUp(scene, {360, 275});
+  EXPECT_FALSE(input.IsHeld(*buttons[1]));
+  canvas.Draw(root);
+  EXPECT_EQ(probe::Red(canvas.PixelAt(360, 275)), 255);
+}
+
+TEST_F(CanvasRendererTest, ADensePictureDrawsWholeIntoItsCanvasSize) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "Images");
+  // 180x90 file pixels at density 3: a 60x30 picture, its left half red and its right half blue.
+  SDL_Surface* two = SDL_CreateRGBSurfaceWithFormat(0, 180, 90, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(two, nullptr, SDL_MapRGBA(two->format, 255, 0, 0, 255));
+  SDL_Rect right{90, 0, 90, 90};
+  SDL_FillRect(two, &right, SDL_MapRGBA(two->format, 0, 0, 255, 255));
+  ASSERT_EQ(IMG_SavePNG(two, (dir.path() / "Images" / "Two@3x.png").string().c_str()), 0);
+  SDL_FreeSurface(two);
+  engine::Resources::SetRoots({dir.path()});
+  auto root = probe::BlackRoot();
+  Node& n = probe::Place(*root, "Two", Rect{100, 100, 10, 10});
+  n.AddImage().sprite = "Images/Two";
+  ASSERT_TRUE(n.SetNativeSize());
+  canvas.Draw(*root);
+  const probe::Box box = probe::InkBox(canvas, Rect{0, 0, 720, 720}, probe::kBlack);
+  EXPECT_EQ(box.right - box.left + 1, 60);
+  EXPECT_EQ(box.bottom - box.top + 1, 30);
+  EXPECT_EQ(probe::Red(canvas.PixelAt(box.left + 10, box.top + 15)), 255);
+  EXPECT_EQ(probe::Blue(canvas.PixelAt(box.right - 10, box.top + 15)), 255);
+}
+
+TEST_F(CanvasRendererTest, ASlicedPictureKeepsItsBordersAtAnySize) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "Images");
+  std::filesystem::create_directories(dir.path() / "Layouts");
+  // A 20x20 window picture at density 2 (40x40 file pixels): a 5-unit red border round a blue middle.
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(frame, nullptr, SDL_MapRGBA(frame->format, 255, 0, 0, 255));
+  SDL_Rect middle{10, 10, 20, 20};
+  SDL_FillRect(frame, &middle, SDL_MapRGBA(frame->format, 0, 0, 255, 255));
+  ASSERT_EQ(IMG_SavePNG(frame, (dir.path() / "Images" / "Frame@2x.png").string().c_str()), 0);
+  SDL_FreeSurface(frame);
+  std::ofstream(dir.path() / "Layouts" / "Window.json")
+      << R"({"name": "Window", "rect": {"anchor": [0, 0], "pivot": [0, 0], "pos": [100, 100], "size": [400, 120]},
+             "image": {"sprite": "Images/Frame", "slice": [5, 5, 5, 5]}})";
+  engine::Resources::SetRoots({dir.path()});
+  auto root = probe::BlackRoot();
+  ASSERT_NE(engine::LayoutLoader::Instantiate("Window", *root), nullptr);
+  canvas.Draw(*root);
+  const struct {
+    int x, y;
+    bool red;
+  } samples[] = {{102, 160, true},  {108, 160, false}, {497, 160, true}, {491, 160, false},
+                 {300, 102, true},  {300, 108, false}, {300, 217, true}, {300, 211, false}};
+  for (const auto& p : samples) {
+    const auto pixel = canvas.PixelAt(p.x, p.y);
+    EXPECT_EQ(probe::Red(pixel) > 200, p.red) << p.x << "," << p.y;
+    EXPECT_EQ(probe::Blue(pixel) > 200, !p.red) << p.x << "," << p.y;
+  }
 }
 
 TEST_F(CanvasRendererTest, TextIsBuiltOnceWhileUnchanged) {

@@ -22,7 +22,7 @@ sys.path.insert(0, HERE)
 
 from sizes import Sizes  # noqa: E402
 
-FAMILIES = ["stage", "town", "ui", "moon", "symbols", "monsters", "icons", "cards"]
+FAMILIES = ["stage", "town", "ui", "moon", "symbols", "monsters", "icons", "cards", "people", "effects"]
 
 
 def load_palettes(assets):

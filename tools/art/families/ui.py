@@ -58,11 +58,45 @@ def _select_window(ctx, pal, path):
     return doc
 
 
+def _plate(ctx, pal, path, base):
+    w, h, d = ctx.sizes.of(path)
+    doc = Doc(w * d, h * d, d, outline=pal["dark"])
+    doc.open('transform="scale(%d)"' % d)
+    button(doc, pal, 3, 3, w - 6, h - 4, base)
+    doc.close()
+    return doc
+
+
+def _panel(ctx, pal, path, alpha=None, r=20):
+    w, h, d = ctx.sizes.of(path)
+    doc = Doc(w * d, h * d, d, outline=pal["dark"])
+    doc.open('transform="scale(%d)"' % d)
+    panel(doc, pal, 2, 2, w - 4, h - 4, r=r, alpha=alpha)
+    doc.close()
+    return doc
+
+
+def _name_plate(ctx, pal, path):
+    w, h, d = ctx.sizes.of(path)
+    doc = Doc(w * d, h * d, d, outline=pal["dark"])
+    doc.open('transform="scale(%d)"' % d)
+    doc.path(rounded(2, 2, w - 4, h - 4, 16), doc.linear([(0, shade(pal["gold"], -0.25)), (1, shade(pal["gold"], -0.45))]))
+    doc.path(rounded(2, 2, w - 4, h - 4, 16), "none", doc.outline, 3)
+    doc.path(rounded(5, 5, w - 10, h - 10, 13), "none", pal["gold"], 2)
+    doc.close()
+    return doc
+
+
 def pictures(ctx):
     pal = ctx.palettes["UI"]
-    out = []
-    for path, build in (
-            ("Images/System/ChoiceBtn_L", lambda p="Images/System/ChoiceBtn_L": _choice(ctx, pal, p)),
-            ("Images/System/SelectWindow", lambda p="Images/System/SelectWindow": _select_window(ctx, pal, p))):
-        out.append((path, ctx.sizes.of(path)[2], build))
-    return out
+    builds = [
+        ("Images/System/ChoiceBtn_L", lambda p: _choice(ctx, pal, p)),
+        ("Images/System/SelectWindow", lambda p: _select_window(ctx, pal, p)),
+        ("Images/UI/Button", lambda p: _plate(ctx, pal, p, pal["button"])),
+        ("Images/UI/ButtonGold", lambda p: _plate(ctx, pal, p, shade(pal["gold"], -0.12))),
+        ("Images/UI/ButtonRed", lambda p: _plate(ctx, pal, p, pal["red"])),
+        ("Images/UI/ButtonGreen", lambda p: _plate(ctx, pal, p, pal["green"])),
+        ("Images/UI/Panel", lambda p: _panel(ctx, pal, p)),
+        ("Images/UI/NamePlate", lambda p: _name_plate(ctx, pal, p)),
+    ]
+    return [(path, ctx.sizes.of(path)[2], lambda p=path, b=build: b(p)) for path, build in builds]
