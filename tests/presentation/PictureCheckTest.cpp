@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "PngWriter.h"
 #include "TempDir.h"
@@ -99,6 +100,38 @@ TEST(PictureCheckTest, ShippedPicturesPassAndEachFaultInFrontOfThemIsReported) {
     for (const auto& p : report.Problems()) all += p + "\n";
     return all;
   }();
+}
+
+// A table row naming a picture or an animation that nothing makes is reported at its row and column.
+TEST(PictureCheckTest, ATableRowNamingAMissingPictureOrAnimationIsReportedAtItsLine) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "Data");
+  auto copyWith = [&](const std::string& table, const std::string& from, const std::string& to) {
+    std::ifstream in(std::string(MORVANTIS_ASSETS) + "/Data/" + table + ".csv");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << table << ": " << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(dir.path() / "Data" / (table + ".csv")) << text;
+  };
+  copyWith("MonsterData", "Mon_MossSlime", "Mon_Nobody");
+  copyWith("SkillData", "Effects/Hit1", "Effects/Nothing");
+  engine::Resources::SetRoots({dir.path(), MORVANTIS_ASSETS, MORVANTIS_GENERATED_ASSETS});
+  TableCheck::ResetAll();
+  ContentReport report;
+  PictureCheck::Check(report);
+  engine::Resources::SetRoots(engine::Resources::DefaultRoots());
+  TableCheck::ResetAll();
+  const std::vector<std::string> expected{
+      "MonsterData.csv:3: MonsterImage: missing picture Images/Monster/Mon_Nobody",
+      "SkillData.csv:2: EffectPath: missing animation Anims/Prefabs/Battle/Effects/Nothing.json",
+      // The slime's picture is still in the build, but no row names it any more, so it has no size to keep.
+      "Mon_MossSlime@3x.png: no picture family for Images/Monster/Mon_MossSlime",
+  };
+  std::string all;
+  for (const auto& p : report.Problems()) all += p + "\n";
+  for (const auto& part : expected) EXPECT_NE(all.find(part), std::string::npos) << all;
+  EXPECT_EQ(report.Problems().size(), expected.size()) << all;
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ def draw(ctx, pal, path, day):
             doc.circle(cx + fx * r - fr * r * 0.2, cy + fy * r - fr * r * 0.2, fr * r * 0.7, pal["moonShade"],
                        opacity=0.35)
         doc.close()
-    doc.circle(cx, cy, r, "none", extra='stroke="%s" stroke-width="%.1f"' % (pal["dark"], doc.outline_width()))
+    # A lighter line than other pictures: the moon is small and sits on the dark sky of the clock.
+    doc.circle(cx, cy, r, "none", extra='stroke="%s" stroke-width="%.1f"' % (pal["dark"], doc.outline_width() * 0.6))
     return doc
 
 

@@ -59,8 +59,11 @@ def _wall_blocks(v, side, z0, z1, half=1.0, rows=8, lights=()):
     p = v.p
     rng = v.rng
     x = side * half
+    rough = v.theme == "Mine"
+    if rough:
+        rows = 6
     step = (CEIL - FLOOR) / rows
-    length = 0.62
+    length = 0.62 if not rough else 0.9
     for r in range(rows):
         y0 = FLOOR + r * step
         y1 = y0 + step
@@ -72,9 +75,10 @@ def _wall_blocks(v, side, z0, z1, half=1.0, rows=8, lights=()):
                 tone = shade(p["wall"], (rng.random() - 0.5) * 0.1)
                 fill = v.fog(tone, (za + zb) / 2)
                 g = 0.018
-                jitter = (rng.random() - 0.5) * 0.02
-                v.quad((x, y0 + g, za + g), (x, y1 - g + jitter, za + g), (x, y1 - g, zb - g), (x, y0 + g, zb - g),
-                       fill)
+                jitter = (rng.random() - 0.5) * (0.02 if not rough else 0.16)
+                j2 = (rng.random() - 0.5) * (0.0 if not rough else 0.14)
+                v.quad((x, y0 + g + j2, za + g), (x, y1 - g + jitter, za + g), (x, y1 - g - j2, zb - g),
+                       (x, y0 + g - jitter, zb - g), fill)
                 # The top of each block catches the light from above; the bottom falls into shadow.
                 v.quad((x, y1 - g + jitter, za + g), (x, y1 - g - step * 0.18, za + g),
                        (x, y1 - g - step * 0.18, zb - g), (x, y1 - g, zb - g), mix(fill, p["light"], 0.1), opacity=0.7)
@@ -134,16 +138,26 @@ def _floor(v, z0, z1, half=1.0, lights=()):
 
 def _rails(v, z0, z1):
     p = v.p
-    # Sleepers, then two rails.
+    rng = v.rng
+    # Gravel, then sleepers, then two rails with a lit top edge.
+    for _ in range(140):
+        z = z0 + (z1 - z0) * rng.random() ** 1.6
+        x = (rng.random() - 0.5) * 1.9
+        sx, sy = project(x, FLOOR, z)
+        r = 9.0 / z
+        v.d.ellipse(sx, sy, r, r * 0.45, v.fog(shade(p["floor"], (rng.random() - 0.5) * 0.2), z), opacity=0.8)
     z = z0 + 0.05
     while z < z1:
-        z2 = z + 0.12 * z
+        z2 = z + 0.07 * z
         v.quad((-0.62, FLOOR, z), (0.62, FLOOR, z), (0.62, FLOOR, z2), (-0.62, FLOOR, z2), v.fog(p["wood"], z))
-        z = z2 + 0.28 * z
+        z = z2 + 0.3 * z
     for x in (-0.42, 0.42):
         v.quad((x - 0.03, FLOOR + 0.03, z0), (x + 0.03, FLOOR + 0.03, z0), (x + 0.03, FLOOR + 0.03, z1),
-               (x - 0.03, FLOOR + 0.03, z1), v.d.linear([(0, "#8c8c90"), (1, v.p["dark"])],
+               (x - 0.03, FLOOR + 0.03, z1), v.d.linear([(0, "#a8a8ae"), (1, v.p["dark"])],
                                                         0, project(0, FLOOR, z0)[1], 0, CY, user=True))
+        v.quad((x - 0.012, FLOOR + 0.035, z0), (x + 0.012, FLOOR + 0.035, z0), (x + 0.012, FLOOR + 0.035, z1),
+               (x - 0.012, FLOOR + 0.035, z1), v.d.linear([(0, "#e8e4dc", 0.8), (1, v.p["dark"], 0)],
+                                                          0, project(0, FLOOR, z0)[1], 0, CY, user=True))
 
 
 def _ceiling(v, z0, z1, half=1.0):
@@ -589,23 +603,23 @@ def draw(theme, area, pal, seed):
     if kind == "corridor":
         _corridor(v, 9.0, torches=(1.9, 3.6, 7.0))
     elif kind == "stairs":
-        _corridor(v, 6.0, kind=mix(pal["dark"], pal["lamp"], 0.18), torches=(1.2,))
+        _corridor(v, 6.0, kind=mix(pal["dark"], pal["lamp"], 0.18), torches=(1.7,))
         _stairs(v, 2.4)
         _floor_hole(v, 2.4)
     elif kind == "spring":
         _room(v, 6.0, 1.9, lambda vv, bz, hf: _pool(vv, 2.4), dark=False)
     elif kind == "deadend":
-        _corridor(v, 2.9, kind="none", torches=(1.2,))
+        _corridor(v, 2.9, kind="none", torches=(1.7,))
         _back_wall(v, 2.9, 1.0, lit=0.12)
         if theme == "Cellar":
             _moss(v, -1, 1.0, 2.9, count=5)
     elif kind == "fork":
-        _corridor(v, 3.2, kind="none", torches=(1.3,))
+        _corridor(v, 3.2, kind="none", torches=(1.7,))
         _back_wall(v, 3.2, 1.0, lit=0.05)
         _side_opening(v, -1, 3.2, 6)
         _side_opening(v, 1, 3.2, 6)
     elif kind == "door":
-        _corridor(v, 3.0, kind="none", torches=(1.2, 2.4))
+        _corridor(v, 3.0, kind="none", torches=(1.7, 2.5))
         _back_wall(v, 3.0, 1.0, lit=0.15)
         _door(v, 2.98, great=(theme == "Arena"))
     elif kind == "litroom":

@@ -29,9 +29,11 @@ def _sign(doc, kind, cx, cy, r, color):
         doc.path(poly_path(rays), color, line, r * 0.06)
         doc.circle(cx, cy, r * 0.22, shade(color, 0.15))
     elif kind == "moon":
-        doc.path("M%.1f,%.1f A%.1f,%.1f 0 1 0 %.1f,%.1f A%.1f,%.1f 0 1 1 %.1f,%.1f Z" %
-                 (cx + r * 0.1, cy - r * 0.55, r * 0.55, r * 0.55, cx + r * 0.1, cy + r * 0.55, r * 0.42, r * 0.42,
-                  cx + r * 0.1, cy - r * 0.55), color, line, r * 0.06)
+        # A crescent: the outer half circle to the left, then a flatter arc back (light side to the left).
+        x0 = cx + r * 0.18
+        doc.path("M%.1f,%.1f A%.1f,%.1f 0 0 0 %.1f,%.1f A%.1f,%.1f 0 0 1 %.1f,%.1f Z" %
+                 (x0, cy - r * 0.58, r * 0.58, r * 0.58, x0, cy + r * 0.58, r * 0.8, r * 0.8, x0, cy - r * 0.58),
+                 color, line, r * 0.06)
     elif kind == "flame":
         doc.path(smooth_path([(cx, cy - r * 0.66), (cx + r * 0.2, cy - r * 0.25), (cx + r * 0.44, cy + r * 0.1),
                               (cx + r * 0.3, cy + r * 0.5), (cx, cy + r * 0.6), (cx - r * 0.3, cy + r * 0.5),
