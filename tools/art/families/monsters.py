@@ -80,21 +80,28 @@ def shade_monster(b, c):
 
 
 def rat(b, c):
-    b.ground(50, 38)
-    # Tail behind, then body, head, ears, feet.
-    b.line([(76, 80), (90, 70), (94, 52), (88, 40)], b.d.outline, 7, smooth=True)
-    b.line([(76, 80), (90, 70), (94, 52), (88, 40)], c["accent"], 4, smooth=True)
-    b.blob([(30, 58), (52, 46), (76, 56), (82, 76), (70, 90), (40, 92), (24, 82)], c["body"])
-    b.blob([(10, 64), (20, 50), (36, 44), (46, 56), (42, 72), (24, 76)], shade(c["body"], 0.04))
-    for ex, ey in ((28, 40), (42, 38)):
-        b.blob([(ex - 7, ey + 6), (ex - 5, ey - 6), (ex + 5, ey - 7), (ex + 7, ey + 5)], c["body"])
-        b.flat([(ex - 4, ey + 4), (ex - 3, ey - 3), (ex + 3, ey - 4), (ex + 4, ey + 3)], c["accent"], opacity=0.9)
-    b.flat([(8, 64), (12, 61), (13, 66)], "#2a1a1a")  # nose
-    for wx in (-1, 1):
-        b.line([(12, 66), (2, 66 + wx * 5)], "#2a2020", 1.2)
-    b.eye(26, 56, 5, c["eye"], look=(-0.25, 0.05))
-    for fx in (34, 64):
-        b.blob([(fx - 6, 88), (fx + 6, 88), (fx + 7, 94), (fx - 7, 94)], shade(c["accent"], -0.1), tension=0.3)
+    """A low, round-backed rat seen from the front, its long tail curling up behind it."""
+    b.ground(50, 40)
+    b.line([(70, 84), (90, 74), (92, 50), (80, 34), (84, 22)], b.d.outline, 7, smooth=True)
+    b.line([(70, 84), (90, 74), (92, 50), (80, 34), (84, 22)], c["accent"], 4, smooth=True)
+    b.blob([(50, 40), (74, 48), (86, 72), (78, 92), (50, 95), (22, 92), (14, 72), (26, 48)], c["body"])
+    for side in (-1, 1):
+        ex = 50 + side * 20
+        b.blob([(ex - 12, 40), (ex - 10, 22), (ex + 4, 16), (ex + 12, 28), (ex + 8, 42)], c["body"], tension=0.5)
+        b.flat([(ex - 7, 36), (ex - 6, 25), (ex + 3, 21), (ex + 8, 29), (ex + 5, 38)], c["accent"], opacity=0.85)
+    if c["feature"] == "torn":
+        b.flat([(64, 20), (70, 17), (68, 26)], "#000000", opacity=0.0)
+        b.poly([(66, 16), (74, 22), (68, 24)], shade(c["body"], -0.3), line=1.5, highlight=False)
+    b.blob([(50, 42), (66, 50), (70, 64), (58, 74), (42, 74), (30, 64), (34, 50)], shade(c["body"], 0.06), lit=0.2)
+    b.eye(41, 56, 5, c["eye"])
+    b.eye(59, 56, 5, c["eye"])
+    b.blob([(46, 66), (54, 66), (52, 71), (48, 71)], "#2a1a1a", tension=0.6, line=1.5)
+    for side in (-1, 1):
+        for dy in (-2, 3):
+            b.line([(50 + side * 8, 69), (50 + side * 22, 66 + dy * 2)], "#2a2020", 1.1)
+    b.poly([(46, 73), (54, 73), (53, 79), (47, 79)], "#f4f0e0", line=1.4, highlight=False)
+    for fx in (36, 64):
+        b.blob([(fx - 7, 88), (fx + 7, 88), (fx + 8, 95), (fx - 8, 95)], shade(c["accent"], -0.1), tension=0.3)
 
 
 def slime(b, c):
@@ -143,13 +150,15 @@ def imp(b, c):
     b.eye(43, 32, 5, c["eye"], slit=True)
     b.eye(57, 32, 5, c["eye"], slit=True)
     b.poly([(44, 40), (50, 44), (56, 40), (50, 42)], "#f8f0e0", line=1.5)
-    if c["feature"] == "lantern":
-        b.line([(34, 58), (20, 56), (16, 50)], b.d.outline, 6)
-        b.line([(34, 58), (20, 56), (16, 50)], c["body"], 3.5)
-        b.line([(16, 50), (16, 58)], "#2a2020", 1.5)
-        b.d.glow(16 * b.k, 66 * b.k, 22 * b.k, c["accent"], 0.65)
-        b.poly([(10, 58), (22, 58), (24, 74), (8, 74)], c["accent"], line=2.5, lit=0.3)
-        b.flat([(13, 61), (19, 61), (20, 71), (12, 71)], "#fff8d0", smooth=False, opacity=0.85)
+    if c["feature"] in ("lantern", "pole"):
+        # A lantern hung from a pole held out in front.
+        b.line([(30, 92), (24, 40), (14, 26)], b.d.outline, 6)
+        b.line([(30, 92), (24, 40), (14, 26)], "#7a5434", 3.5)
+        b.line([(14, 26), (14, 36)], "#2a2020", 1.5)
+        b.d.glow(14 * b.k, 44 * b.k, 24 * b.k, c["accent"], 0.7)
+        b.poly([(7, 36), (21, 36), (23, 52), (5, 52)], c["accent"], line=2.5, lit=0.3)
+        b.flat([(10, 39), (18, 39), (19, 49), (9, 49)], "#fff8d0", smooth=False, opacity=0.85)
+        b.blob([(28, 54), (36, 52), (38, 60), (30, 62)], c["body"])
 
 
 def mimic(b, c):
@@ -174,19 +183,27 @@ def mimic(b, c):
 
 
 def maiden(b, c):
+    """A standing stone maiden on a low plinth; the accent is the light she holds (water, embers...)."""
     b.ground(50, 30, 96)
-    # A figure of water: flowing skirt becoming the spring, long hair, a calm face.
-    b.d.glow(50 * b.k, 60 * b.k, 46 * b.k, c["body"], 0.35)
-    b.blob([(36, 40), (64, 40), (76, 70), (90, 92), (50, 96), (10, 92), (24, 70)], mix(c["body"], "#ffffff", 0.15),
-           lit=0.2)
-    b.blob([(28, 30), (36, 8), (64, 8), (72, 30), (76, 60), (64, 48), (36, 48), (24, 60)], shade(c["body"], -0.1))
-    b.blob([(38, 16), (62, 16), (64, 32), (50, 42), (36, 32)], c["accent"], lit=0.1)
-    b.eye(44, 26, 3.2, "#ffffff", pupil=c["eye"], glow=False)
-    b.eye(56, 26, 3.2, "#ffffff", pupil=c["eye"], glow=False)
-    b.line([(47, 35), (50, 36), (53, 35)], "#6a8a9a", 1.2, smooth=True)
-    for i in range(9):
-        a = i / 8.0
-        b.d.circle((20 + 60 * a) * b.k, (86 + 6 * math.sin(a * 7)) * b.k, 1.5 * b.k, "#ffffff", opacity=0.8)
+    b.d.glow(50 * b.k, 50 * b.k, 46 * b.k, c["accent"], 0.3)
+    stone = c["body"]
+    b.poly([(28, 88), (72, 88), (76, 96), (24, 96)], shade(stone, -0.1))
+    b.blob([(40, 34), (60, 34), (66, 60), (72, 88), (28, 88), (34, 60)], stone, tension=0.35)
+    b.line([(44, 50), (42, 86)], shade(stone, -0.25), 1.5)
+    b.line([(56, 50), (58, 86)], shade(stone, -0.25), 1.5)
+    b.blob([(38, 14), (50, 6), (62, 14), (64, 30), (56, 40), (44, 40), (36, 30)], shade(stone, -0.06), tension=0.45)
+    b.blob([(42, 16), (58, 16), (60, 30), (50, 38), (40, 30)], shade(stone, 0.08), lit=0.12)
+    b.line([(44, 26), (47, 27)], shade(stone, -0.45), 1.4)
+    b.line([(53, 27), (56, 26)], shade(stone, -0.45), 1.4)
+    if c["feature"] == "pitcher":
+        b.blob([(62, 30), (74, 28), (78, 40), (70, 48), (62, 44)], shade(stone, 0.02), tension=0.5)
+        for i in range(5):
+            b.d.circle((74 + i * 1.5) * b.k, (50 + i * 8) * b.k, 2.2 * b.k, c["accent"], opacity=0.85)
+    else:
+        b.blob([(44, 46), (56, 46), (54, 54), (46, 54)], shade(stone, 0.04), tension=0.5)
+    # The eyes: two small lights in the stone.
+    b.d.glow(45.5 * b.k, 26.5 * b.k, 4 * b.k, c["eye"], 0.8)
+    b.d.glow(54.5 * b.k, 26.5 * b.k, 4 * b.k, c["eye"], 0.8)
 
 
 def beetle(b, c):
@@ -237,6 +254,13 @@ def golem(b, c):
         b.poly([(x - 12 + ax * 3, 68), (x + 12 + ax * 3, 68), (x + 10 + ax * 3, 86), (x - 10 + ax * 3, 86)],
                shade(c["body"], -0.08))
     b.poly([(36, 10), (64, 10), (68, 30), (32, 30)], shade(c["body"], 0.06))
+    if c["feature"] == "wheel":
+        b.d.circle(50 * b.k, 50 * b.k, 13 * b.k, "#3a3030", extra='stroke="%s" stroke-width="%.1f"' % (b.d.outline, 3))
+        for i in range(6):
+            a = math.pi * i / 3
+            b.line([(50, 50), (50 + 12 * math.cos(a), 50 + 12 * math.sin(a))], "#8a7a6a", 2)
+        for crack in ([(30, 40), (36, 56)], [(70, 40), (64, 58)]):
+            b.line(crack, c["accent"], 3)
     if c["feature"] == "cracks":
         for crack in ([(34, 40), (44, 50), (40, 62), (50, 70)], [(66, 36), (58, 48), (64, 58)],
                       [(24, 56), (30, 64)], [(76, 52), (70, 62)]):
@@ -304,10 +328,154 @@ def fighter(b, c):
                 (fist[0] - r, fist[1] + r)], skin, tension=0.6)
 
 
+def skeleton(b, c):
+    """An upright skeleton holding a weapon; the accent is what clings to the bones."""
+    b.ground(50, 28)
+    bone = c["body"]
+    for lx in (42, 58):
+        b.line([(lx, 66), (lx + (lx - 50) * 0.2, 92)], b.d.outline, 7)
+        b.line([(lx, 66), (lx + (lx - 50) * 0.2, 92)], bone, 4)
+    b.blob([(38, 62), (62, 62), (60, 70), (40, 70)], bone, tension=0.4)
+    b.line([(50, 36), (50, 64)], b.d.outline, 7)
+    b.line([(50, 36), (50, 64)], bone, 4)
+    for i, y in enumerate((40, 47, 54)):
+        w = 14 - i * 2
+        b.d.path(smooth_path(b.P([(50 - w, y + 4), (50, y), (50 + w, y + 4)]), closed=False), "none", b.d.outline,
+                 6 * b.k)
+        b.d.path(smooth_path(b.P([(50 - w, y + 4), (50, y), (50 + w, y + 4)]), closed=False), "none", bone, 3 * b.k)
+    for side in (-1, 1):
+        b.line([(50 + side * 10, 38), (50 + side * 20, 54), (50 + side * 22, 66)], b.d.outline, 7)
+        b.line([(50 + side * 10, 38), (50 + side * 20, 54), (50 + side * 22, 66)], bone, 4)
+    b.line([(72, 70), (82, 18)], b.d.outline, 6)
+    b.line([(72, 70), (82, 18)], "#b8bec8", 3.5)
+    b.blob([(38, 12), (62, 12), (66, 28), (58, 36), (42, 36), (34, 28)], bone, lit=0.15)
+    b.eye(44, 24, 4, "#1a1214", pupil=c["eye"], look=(0, 0), glow=False)
+    b.eye(56, 24, 4, "#1a1214", pupil=c["eye"], look=(0, 0), glow=False)
+    b.line([(44, 32), (56, 32)], "#5a5048", 1.5)
+    if c["accent"]:
+        b.flat([(40, 44), (46, 50), (42, 58), (36, 52)], c["accent"], opacity=0.8)
+
+
+def wisp(b, c):
+    """A floating flame in a ring."""
+    b.d.glow(50 * b.k, 50 * b.k, 46 * b.k, c["body"], 0.45)
+    b.d.circle(50 * b.k, 52 * b.k, 30 * b.k, "none", extra='stroke="%s" stroke-width="%.1f"' % (b.d.outline, 8 * b.k))
+    b.d.circle(50 * b.k, 52 * b.k, 30 * b.k, "none", extra='stroke="%s" stroke-width="%.1f"' % (c["accent"], 4 * b.k))
+    b.blob([(50, 20), (62, 44), (64, 62), (50, 72), (36, 62), (38, 44)], c["body"], lit=0.3)
+    b.blob([(50, 40), (56, 54), (50, 64), (44, 54)], "#ffffff", lit=0.2, highlight=False)
+    b.eye(45, 56, 3, "#ffffff", pupil=c["eye"], glow=False)
+    b.eye(55, 56, 3, "#ffffff", pupil=c["eye"], glow=False)
+
+
+def tallow(b, c):
+    """A melted candle shaped like a man, a burning wick on its head."""
+    b.ground(50, 30)
+    wax = c["body"]
+    b.blob([(34, 30), (66, 30), (70, 60), (76, 92), (24, 92), (30, 60)], wax, tension=0.3)
+    for x, y in ((32, 52), (68, 60), (40, 78), (62, 82)):
+        b.blob([(x - 4, y - 6), (x + 4, y - 6), (x + 3, y + 8), (x, y + 12), (x - 3, y + 8)], shade(wax, 0.05),
+               tension=0.5, line=2)
+    b.blob([(36, 30), (50, 24), (64, 30), (60, 36), (40, 36)], shade(wax, 0.1), tension=0.5)
+    b.line([(50, 26), (50, 16)], "#2a2020", 2.5)
+    b.d.glow(50 * b.k, 10 * b.k, 16 * b.k, c["accent"], 0.8)
+    b.blob([(50, 0), (56, 10), (50, 16), (44, 10)], c["accent"], lit=0.35)
+    b.eye(43, 46, 4.5, "#1a1214", pupil=c["eye"], glow=False)
+    b.eye(57, 46, 4.5, "#1a1214", pupil=c["eye"], glow=False)
+
+
+def mossback(b, c):
+    """A broad turtle carrying a garden on its shell."""
+    b.ground(50, 46)
+    for lx in (22, 40, 60, 78):
+        b.blob([(lx - 7, 72), (lx + 7, 72), (lx + 8, 92), (lx - 8, 92)], shade(c["body"], -0.05), tension=0.3)
+    b.blob([(4, 66), (14, 54), (26, 56), (28, 70), (14, 76)], shade(c["body"], 0.04))
+    b.blob([(16, 72), (22, 44), (50, 32), (78, 44), (88, 72)], c["body"], tension=0.4)
+    for i in range(5):
+        x = 26 + i * 12
+        b.line([(x, 70), (x + 4, 48)], shade(c["body"], -0.3), 2)
+    b.blob([(24, 46), (34, 30), (46, 36), (56, 24), (68, 32), (78, 46), (50, 42)], c["accent"], tension=0.45)
+    if c["feature"] == "pine":
+        b.poly([(56, 4), (66, 28), (46, 28)], "#3a6a3a")
+    b.eye(12, 62, 3.5, c["eye"])
+
+
+def moth(b, c):
+    """Wide soft wings with eye spots."""
+    for side in (-1, 1):
+        b.blob([(50, 46), (50 + side * 22, 18), (50 + side * 46, 22), (50 + side * 44, 50), (50 + side * 20, 58)],
+               c["body"], tension=0.45)
+        b.blob([(50, 56), (50 + side * 30, 60), (50 + side * 34, 82), (50 + side * 16, 84)], shade(c["body"], -0.05),
+               tension=0.45)
+        b.d.glow((50 + side * 30) * b.k, 36 * b.k, 10 * b.k, c["accent"], 0.6)
+        b.d.circle((50 + side * 30) * b.k, 36 * b.k, 6 * b.k, c["accent"], extra='stroke="%s" stroke-width="2"' % b.d.outline)
+    b.blob([(46, 34), (54, 34), (56, 74), (50, 82), (44, 74)], shade(c["body"], -0.2), tension=0.5)
+    b.line([(48, 34), (40, 16)], b.d.outline, 2)
+    b.line([(52, 34), (60, 16)], b.d.outline, 2)
+    b.eye(46, 38, 2.6, c["eye"], glow=False)
+    b.eye(54, 38, 2.6, c["eye"], glow=False)
+
+
+def owl(b, c):
+    """A round owl with a feather raised over its beak."""
+    b.ground(50, 30)
+    b.blob([(50, 16), (76, 30), (82, 62), (70, 90), (30, 90), (18, 62), (24, 30)], c["body"], tension=0.55)
+    b.poly([(28, 26), (32, 10), (42, 22)], c["body"])
+    b.poly([(72, 26), (68, 10), (58, 22)], c["body"])
+    b.blob([(26, 44), (36, 30), (50, 36), (64, 30), (74, 44), (64, 60), (50, 56), (36, 60)], c["accent"], tension=0.5)
+    b.eye(39, 44, 7, "#ffd860", pupil="#1a1010")
+    b.eye(61, 44, 7, "#ffd860", pupil="#1a1010")
+    b.poly([(46, 52), (54, 52), (50, 62)], "#d8a040", line=1.5)
+    b.blob([(48, 30), (52, 30), (54, 52), (50, 56), (46, 52)], shade(c["body"], -0.2), tension=0.4, line=2)
+    for y in (70, 78):
+        b.line([(36, y), (64, y)], shade(c["body"], -0.2), 1.5, smooth=False)
+
+
+def sentinel(b, c):
+    """A straw training dummy on a post."""
+    b.ground(50, 24)
+    b.line([(50, 96), (50, 20)], b.d.outline, 8)
+    b.line([(50, 96), (50, 20)], "#7a5434", 5)
+    b.blob([(34, 36), (66, 36), (70, 76), (30, 76)], c["body"], tension=0.4)
+    b.line([(16, 46), (84, 46)], b.d.outline, 8)
+    b.line([(16, 46), (84, 46)], "#7a5434", 5)
+    b.blob([(38, 8), (62, 8), (66, 26), (50, 34), (34, 26)], c["body"], tension=0.6)
+    b.line([(30, 60), (70, 60)], c["accent"], 3)
+    b.line([(44, 20), (48, 22)], "#3a2a20", 2)
+    b.line([(52, 22), (56, 20)], "#3a2a20", 2)
+
+
 FAMILIES = {
     "shade": shade_monster, "rat": rat, "slime": slime, "bat": bat, "imp": imp, "mimic": mimic,
-    "maiden": maiden, "beetle": beetle, "hound": hound, "golem": golem, "ghost": ghost, "fighter": fighter,
+    "maiden": maiden, "beetle": beetle, "hound": hound, "wolf": hound, "golem": golem, "ghost": ghost,
+    "spirit": ghost, "fighter": fighter, "skeleton": skeleton, "wisp": wisp, "tallow": tallow,
+    "mossback": mossback, "moth": moth, "owl": owl, "sentinel": sentinel,
 }
+# Colours of a family member that has no line in Monsters.csv (a picture named Mon_<Family>_<Member>).
+FAMILY_COLOURS = {
+    "rat": ("#8a7666", "#e0a8a0", "#ffd24a"), "slime": ("#6aa048", "#c8e07a", "#1c2a14"),
+    "bat": ("#5a4e66", "#e8dcc0", "#ff5a4a"), "imp": ("#7a6a64", "#ffcf6a", "#fff0a0"),
+    "beetle": ("#5a5452", "#e0703a", "#ffb040"), "hound": ("#4a3a36", "#ff7a30", "#ffd050"),
+    "wolf": ("#8a8e96", "#e8eef4", "#ffd050"), "golem": ("#5e524c", "#ff8a3a", "#ffd080"),
+    "spirit": ("#8ab0c0", "#e8f4ff", "#1a2a3a"), "skeleton": ("#e8e0c8", "", "#ff6a4a"),
+    "wisp": ("#a8e0ff", "#e8faff", "#1a3a5a"), "tallow": ("#f0e4c8", "#ffd060", "#2a1a10"),
+    "mossback": ("#7a7a70", "#6aa048", "#ffd24a"), "moth": ("#b8a080", "#ffb040", "#1a1010"),
+    "owl": ("#7a5a40", "#f0e0c0", "#1a1010"), "dragon": ("#7a2a22", "#ffb050", "#ffcc30"),
+    "mimic": ("#8a5a34", "#d8b050", "#ff4a3a"), "maiden": ("#d8d4cc", "#8ad0e8", "#8ae0ff"),
+    "fighter": ("#5a6a8a", "#e0c0a0", "#2a1e18"), "sentinel": ("#d8b860", "#c83a3a", "#2a1e18"),
+}
+
+
+def family_look(name):
+    """The look of a picture named Mon_<Family>_<Member> that has no line of its own: its family's shape in
+    the family's colours (dragons have no template: a dragon without its own picture is drawn by hand)."""
+    parts = name.split("_")
+    if len(parts) < 3 or parts[0] != "Mon":
+        return None
+    family = parts[1].lower()
+    if family not in FAMILIES or family not in FAMILY_COLOURS:
+        return None
+    body, accent, eye = FAMILY_COLOURS[family]
+    return {"Family": family, "Body": body, "Accent": accent, "Eye": eye, "Feature": ""}
 
 
 def looks(ctx):
@@ -346,7 +514,7 @@ def pictures(ctx):
             continue
         if size not in SAMPLE:
             continue
-        look = all_looks.get(name, all_looks[SAMPLE[size]])
+        look = all_looks.get(name) or family_look(name) or all_looks[SAMPLE[size]]
         sized.append((SAMPLE[size], "Images/Monster/" + name, look))
     for sample, path, look in sized:
         size_path = "Images/Monster/" + sample
