@@ -152,6 +152,9 @@ class Builder {
 
   void ReadRect(const json& j, RectTransform& r, const std::string& where) {
     if (!Object(j, where)) return;
+    // Fields are read in name order; "stretch" resets the whole rect, so it goes first and a "size" or
+    // "pos" beside it insets or moves the stretched rect.
+    if (auto it = j.find("stretch"); it != j.end() && Bool(*it, where + ".stretch", false)) r = RectTransform::Stretch();
     for (const auto& [key, v] : j.items()) {
       const std::string at = where + "." + key;
       if (key == "anchorMin") r.anchorMin = Pair(v, at, r.anchorMin);
@@ -160,9 +163,7 @@ class Builder {
       else if (key == "pivot") r.pivot = Pair(v, at, r.pivot);
       else if (key == "pos") r.position = Pair(v, at, r.position);
       else if (key == "size") r.size = Pair(v, at, r.size);
-      else if (key == "stretch") {
-        if (Bool(v, at, false)) r = RectTransform::Stretch();
-      } else Error(at, "unknown field");
+      else if (key != "stretch") Error(at, "unknown field");
     }
   }
 
@@ -329,6 +330,13 @@ void LayoutLoader::SetTextResolver(TextResolver resolver) { Resolver() = std::mo
 std::optional<std::string> LayoutLoader::ResolveText(std::string_view key) {
   if (!Resolver()) return std::string(key);
   return Resolver()(key);
+}
+
+void LayoutLoader::RefreshTexts(Node& root) {
+  if (root.label && !root.label->textKey.empty()) {
+    if (auto text = ResolveText(root.label->textKey)) root.label->text = *text;
+  }
+  for (const auto& child : root.Children()) RefreshTexts(*child);
 }
 
 std::unique_ptr<Node> LayoutLoader::Load(std::string_view resourcePath) {

@@ -23,6 +23,9 @@ class LayoutLoader {
   using TextResolver = std::function<std::optional<std::string>(std::string_view key)>;
   static void SetTextResolver(TextResolver resolver);
   static std::optional<std::string> ResolveText(std::string_view key);
+  // Resolves the textKey of every label at and below `root` again (after a change of language). A key
+  // that no longer resolves keeps the label's text.
+  static void RefreshTexts(Node& root);
 
   static std::unique_ptr<Node> Load(std::string_view resourcePath);
   // Loads and attaches under `parent`; null when the layout cannot be built.

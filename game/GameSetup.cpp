@@ -8,6 +8,7 @@
 #include "engine/SceneManager.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "game/PlayModeState.h"
+#include "game/battle/TutorialManager.h"
 #include "game/core/ContentReport.h"
 #include "game/core/DebugCommands.h"
 #include "game/core/PrefsStore.h"
@@ -20,7 +21,6 @@
 #include "game/dungeon/DungeonSetup.h"
 #include "game/presentation/PictureCheck.h"
 #include "game/presentation/PresentationSetup.h"
-#include "game/presentation/SceneFadeManager.h"
 #include "game/presentation/SoundCheck.h"
 #include "game/presentation/SoundManager.h"
 #include "game/town/ScenarioCheck.h"
@@ -29,7 +29,10 @@
 
 void GameSetup::Install() {
   auto& behaviours = engine::BehaviourRegistry::Get();
-  behaviours.Register<TitleManager>("TitleManager");
+  behaviours.Register("TitleManager", [](engine::Node&, const nlohmann::json& params) {
+    return std::make_unique<TitleManager>(params);
+  });
+  behaviours.Register<TutorialManager>("TutorialManager");
   behaviours.Register("StringLoad", [](engine::Node&, const nlohmann::json& params) {
     auto load = std::make_unique<StringLoad>();
     if (params.contains("stringIdName") && params["stringIdName"].is_string()) {
@@ -48,16 +51,7 @@ void GameSetup::Install() {
   auto& scenes = engine::SceneManager::Get();
   // Start-up runs once, before the first scene (the title) is built.
   StartUp::SetSoundPlayerStarter([] { SoundManager::GetInstance(); });
-  TitleManager::Presentation().moveScene = [](const std::string& name) {
-    if (SceneFadeManager* fade = SceneFadeManager::GetInstance()) {
-      fade->MoveScene(name);
-    } else {
-      engine::SceneManager::Get().LoadScene(name);
-    }
-  };
-  TitleManager::Presentation().playClickSound = [] {
-    SoundManager::GetInstance().PlaySE(SoundManager::SE::TitleMenuClick);
-  };
+  TitleManager::RegisterDebugCommands();
   PlayModeState::Install();
   scenes.Register("Title", [](engine::Scene& scene) {
     // Once per process, before the first title: start-up, then every designer table (a missing or empty

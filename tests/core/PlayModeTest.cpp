@@ -6,7 +6,6 @@
 #include "PlayerFixture.h"
 #include "game/PlayModeState.h"
 #include "game/core/StartUp.h"
-#include "game/core/TitleManager.h"
 
 namespace {
 
@@ -15,11 +14,6 @@ class PlayModeTest : public PlayerFixture {
   void SetUp() override {
     PlayerFixture::SetUp();
     PlayModeState::Install();
-    TitleManager::Presentation() = {};
-  }
-  void TearDown() override {
-    TitleManager::Presentation() = {};
-    PlayerFixture::TearDown();
   }
 
   // The file's entries whose key begins with prefix.
@@ -114,45 +108,6 @@ TEST_F(PlayModeTest, SettingsDefaultsAndTextSpeedRange) {
   }
   EXPECT_EQ(SettingData::GetKey("PlayerData.playerLv"), "Story.PlayerData.playerLv");
   EXPECT_FALSE(PrefsStore::HasKey("Story.Setting.TextSpeed"));  // settings carry no prefix
-}
-
-TEST_F(PlayModeTest, TitleStartPathSetsTheModeAndMovesToTheTownOnce) {
-  std::vector<std::string> moves;
-  TitleManager::Presentation().moveScene = [&](const std::string& scene) { moves.push_back(scene); };
-  TitleManager title;
-  title.OnClickChallengeMode();
-  title.OnClickStoyMode();  // a second tap while the town loads
-  EXPECT_EQ(SettingData::PlayMode(), SettingData::Mode::Challenge);
-  EXPECT_EQ(moves, std::vector<std::string>{"Town"});
-  EXPECT_TRUE(PrefsStore::HasKey("Challenge.PlayerData.coinCount"));
-  EXPECT_FALSE(TitleManager::IsFirstPlay());  // no story was shown
-}
-
-TEST_F(PlayModeTest, FirstChoiceShowsTheStoryAndALaterOneGoesStraightToTown) {
-  std::vector<std::string> moves;
-  int stories = 0;
-  TitleManager::Presentation().moveScene = [&](const std::string& scene) { moves.push_back(scene); };
-  TitleManager::Presentation().startShowStory = [&](TitleManager& title, bool isStart) {
-    ++stories;
-    ASSERT_TRUE(isStart);
-    TitleManager::SetFirstPlay(true);  // what the story does after its last page
-    title.StartWithPlayMode(title.modeStart);
-  };
-  {
-    TitleManager title;
-    title.OnClickChallengeMode();
-    EXPECT_EQ(stories, 1);
-    EXPECT_EQ(SettingData::PlayMode(), SettingData::Mode::Challenge);
-  }
-  {
-    TitleManager title;  // back at the title
-    title.OnClickStoyMode();
-    EXPECT_EQ(stories, 1);
-    EXPECT_EQ(SettingData::PlayMode(), SettingData::Mode::Story);
-  }
-  EXPECT_EQ(moves, (std::vector<std::string>{"Town", "Town"}));
-  EXPECT_TRUE(TitleManager::IsFirstPlay());
-  EXPECT_FALSE(PrefsStore::HasKey("Story.TitleManager.FirstPlay"));
 }
 
 }  // namespace

@@ -123,6 +123,40 @@ TEST_F(LayoutTest, NumbersOutOfRangeAreLoggedWithTheirLineAndNeverFatal) {
   engine::Resources::ClearCache();
 }
 
+TEST(LayoutBuildTest, AStretchedRectKeepsTheSizeAndPositionBesideIt) {
+  // Fields are read in name order, and "stretch" sorts after "pos" and "size".
+  auto root = engine::LayoutLoader::Build(nlohmann::json::parse(R"({"name": "Outer", "rect": {"size": [200, 100]},
+      "children": [{"name": "Inset", "rect": {"stretch": true, "size": [-20, -10], "pos": [5, 0]}}]})"), "Probe");
+  ASSERT_NE(root, nullptr);
+  const engine::RectTransform& r = root->FindChild("Inset")->rect;
+  EXPECT_EQ(r.anchorMin.x, 0.0f);
+  EXPECT_EQ(r.anchorMax.y, 1.0f);
+  EXPECT_EQ(r.size.x, -20.0f);
+  EXPECT_EQ(r.size.y, -10.0f);
+  EXPECT_EQ(r.position.x, 5.0f);
+}
+
+TEST(LayoutBuildTest, RefreshTextsResolvesEveryTextKeyAgain) {
+  std::string language = "jp";
+  engine::LayoutLoader::SetTextResolver([&](std::string_view key) -> std::optional<std::string> {
+    if (key == "GONE") return std::nullopt;
+    return language + ":" + std::string(key);
+  });
+  auto root = engine::LayoutLoader::Build(nlohmann::json::parse(R"({"name": "A", "label": {"textKey": "HELLO"},
+      "children": [{"name": "B", "children": [{"name": "C", "label": {"textKey": "BYE"}}]},
+                   {"name": "Plain", "label": {"text": "as is"}}]})"), "Probe");
+  ASSERT_NE(root, nullptr);
+  engine::Node* gone = &root->CreateChild("Gone");
+  gone->AddLabel() = engine::Label{.text = "kept", .textKey = "GONE"};
+  language = "en";
+  engine::LayoutLoader::RefreshTexts(*root);
+  engine::LayoutLoader::SetTextResolver({});
+  EXPECT_EQ(root->label->text, "en:HELLO");
+  EXPECT_EQ(root->Find("C")->label->text, "en:BYE");
+  EXPECT_EQ(root->Find("Plain")->label->text, "as is");
+  EXPECT_EQ(gone->label->text, "kept") << "a key that no longer resolves keeps the text";
+}
+
 TEST(ResourcesTest, RefusesPathsThatLeaveTheAssetRoot) {
   const struct {
     const char* path;

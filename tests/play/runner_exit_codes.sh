@@ -22,7 +22,7 @@ contains() {
 run 0 $'idle\n# a comment\n\nexpect ButtonStory\nexpect-not Nothing like this\nquit\nexpect never reached'
 run 1 $'idle\nexpect Something absent'
 contains "stdin:2: failed: expect Something absent"
-contains '[1] ButtonStory "Story"'
+contains '[1] ButtonStory "ストーリー"'
 run 1 $'idle\nexpect-not ButtonStory'
 contains "is on the screen"
 run 2 $'idle\nscreen\njump around'

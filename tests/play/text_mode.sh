@@ -5,11 +5,11 @@ set -u
 binary=$1
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-out=$(printf '1\n9\njump\nexpect TextMode\nquit\nnever read\n' | "$binary" --text --data-dir "$data" --seed 1 2>/dev/null)
+out=$(printf 'debug first-play\n1\n9\njump\nexpect TextMode\nquit\nnever read\n' | "$binary" --text --data-dir "$data" --seed 1 2>/dev/null)
 code=$?
 fail=0
 [ "$code" -eq 0 ] || { echo "text mode exited $code"; fail=1; }
-for want in 'Type the number of a [N] button' '[1] ButtonStory "Story"' '> ' 'TextMode: "Story"' 'no pressable button #9' 'unknown command jump'; do
+for want in 'Type the number of a [N] button' '[1] ButtonStory "ストーリー"' '> ' 'TextMode: "Story"' 'no pressable button #9' 'unknown command jump'; do
   grep -qF -- "$want" <<<"$out" || { echo "text mode output lacks: $want"; fail=1; }
 done
 # The town screen is printed after each of the three answers that follow the first tap.
@@ -20,7 +20,7 @@ done
 # text of several lines shows them as lines, not as an escaped "\n".
 out=$(printf 'screen\nload-scene EndingScene\nquit\n' | "$binary" --text --data-dir "$data/pipe" --seed 1 2>/dev/null)
 grep -qxF '> screen' <<<"$out" || { echo "piped command not echoed"; echo "$out"; fail=1; }
-[ "$(grep -c 'ButtonStory "Story"' <<<"$out")" -eq 2 ] || { echo "the screen was printed more than once for screen"; echo "$out"; fail=1; }
+[ "$(grep -c 'ButtonStory "ストーリー"' <<<"$out")" -eq 2 ] || { echo "the screen was printed more than once for screen"; echo "$out"; fail=1; }
 grep -qF '\n' <<<"$out" && { echo "a line break shown as \\n"; echo "$out"; fail=1; }
 grep -qxF '            三十日の物語は幕を閉じた。"' <<<"$out" || { echo "the second line of a text is not under its first"; echo "$out"; fail=1; }
 
@@ -40,12 +40,12 @@ code=$?
 if ! grep -q 'this build has no window' <<<"$out"; then
   [ "$code" -eq 0 ] || { echo "no display: exited $code"; fail=1; }
   grep -qF 'no display could be opened: playing in the terminal' <<<"$out" || { echo "no display: not said"; echo "$out"; fail=1; }
-  grep -qF '[1] ButtonStory "Story"' <<<"$out" || { echo "no display: no text screen"; echo "$out"; fail=1; }
+  grep -qF '[1] ButtonStory "ストーリー"' <<<"$out" || { echo "no display: no text screen"; echo "$out"; fail=1; }
 fi
 
 # On a terminal the debug log stays off the screen and goes to the data folder's log file.
 if command -v script >/dev/null; then
-  printf '1\nquit\n' >"$data/input"
+  printf 'debug first-play\n1\nquit\n' >"$data/input"
   screen=$(script -qec "'$binary' --text --data-dir '$data/tty' < '$data/input'" /dev/null </dev/null)
   grep -qF 'TextMode: "Story"' <<<"$screen" || { echo "no town screen on the terminal"; echo "$screen"; fail=1; }
   if grep -qE '^\[(info|error)\]' <<<"$screen"; then echo "log lines on the terminal"; echo "$screen"; fail=1; fi

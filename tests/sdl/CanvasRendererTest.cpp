@@ -71,7 +71,7 @@ TEST_F(CanvasRendererTest, TitleScreenshotHasCanvasSizeAndDrawnText) {
   engine::SceneManager::Get().LoadScene(GameSetup::FirstScene());
   engine::SceneManager::Get().ApplyPendingLoad();
   ASSERT_NE(engine::SceneManager::Get().Current(), nullptr);
-  Node* title = engine::SceneManager::Get().Current()->Find("TextTitle");
+  Node* title = engine::SceneManager::Get().Current()->Find("TextLogo");
   ASSERT_NE(title, nullptr);
   const Rect r = title->WorldRect();
   engine::SceneManager::Get().Unload();
