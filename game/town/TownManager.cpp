@@ -195,6 +195,8 @@ void TownManager::SetSelectionText(const std::string& text, int index, bool isGr
   isGray_[static_cast<std::size_t>(index)] = isGray;
   if (engine::Node* caption = Caption(button); caption && caption->label) caption->label->text = text;
   Lib::SetButtonEnable(button, !isGray && !text.empty());
+  // A choice without a text is no choice: its plate is not shown either.
+  if (button != nullptr) button->SetActive(!text.empty());
 }
 
 void TownManager::EnableSelection() {

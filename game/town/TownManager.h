@@ -24,7 +24,8 @@ class DungeonController;
 // screen over (DungeonController, through TownScreen) and hands it back with SwitchTown.
 //
 // Children found by name: ImageBG, ImageChara, SelectWindow with ButtonSelect1..ButtonSelect4 (each with a
-// Text caption), MessageWindow (under UIMamager), PanelInputBlock, FadeScreen; the bottom bar is UIManager's.
+// Text caption; a choice without text is hidden), MessageWindow (under UIMamager), PanelInputBlock,
+// FadeScreen; the bottom bar is UIManager's.
 //
 // What plugs in: `onSelect` receives the pressed choice (the town's script); RestoreScenario() continues
 // the town at the player's town place; SetWindow registers the window of a bottom button (a button without
