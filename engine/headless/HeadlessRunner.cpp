@@ -1,12 +1,18 @@
 #include "engine/headless/HeadlessRunner.h"
 
+#include "engine/Log.h"
+#include "engine/PictureInfo.h"
+
 #include <cmath>
 #include <istream>
 #include <ostream>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/InputDispatcher.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/PictureInfo.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 
@@ -218,6 +224,30 @@ HeadlessRunner::Result HeadlessRunner::Drag(const std::string& args) {
 }
 
 HeadlessRunner::Result HeadlessRunner::Execute(const std::string& rawLine) {
+  Result result = Dispatch(rawLine);
+  ReportMissingPictures();
+  return result;
+}
+
+void HeadlessRunner::ReportMissingPictures() {
+  Scene* scene = CurrentScene();
+  if (scene == nullptr) return;
+  // The window logs a picture it cannot find when it first draws it; headless runs draw nothing, so after
+  // each command the shown pictures are looked up once each, with the window's log text.
+  std::vector<const Node*> stack{&scene->Root()};
+  while (!stack.empty()) {
+    const Node* node = stack.back();
+    stack.pop_back();
+    if (!node->IsActiveSelf() || node->IsDestroyed()) continue;
+    if (node->image && !node->image->sprite.empty() && checkedPictures_.insert(node->image->sprite).second &&
+        !PictureInfo::Exists(node->image->sprite)) {
+      Log::Error("Picture: not found = " + node->image->sprite);
+    }
+    for (const auto& child : node->Children()) stack.push_back(child.get());
+  }
+}
+
+HeadlessRunner::Result HeadlessRunner::Dispatch(const std::string& rawLine) {
   std::string line = Trim(rawLine);
   if (line.empty() || line[0] == '#') return {};
   const auto space = line.find(' ');

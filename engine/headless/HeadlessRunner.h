@@ -2,6 +2,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,8 @@ class HeadlessRunner {
   // the terminal does not show).
   int RunTextMode(std::istream& in, bool echo = false);
   Result Execute(const std::string& line);
+  // Logs "Picture: not found = <path>" once for each shown picture that does not exist (as the window does).
+  void ReportMissingPictures();
 
   void Advance(int frames);
   void AdvanceSeconds(double seconds);
@@ -56,6 +59,7 @@ class HeadlessRunner {
   Node* FindTarget(const std::string& target, std::string& error);
 
  private:
+  Result Dispatch(const std::string& line);
   Result Tap(const std::string& args);
   Result Drag(const std::string& args);
   Result Fail(const std::string& message);
@@ -63,6 +67,7 @@ class HeadlessRunner {
 
   std::ostream& out_;
   std::map<std::string, Command, std::less<>> commands_;
+  std::set<std::string, std::less<>> checkedPictures_;  // shown pictures already looked up
   // The numbered buttons of the last printed screen, by path: its nodes may be gone by the next command.
   struct Numbered {
     int number = 0;

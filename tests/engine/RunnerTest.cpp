@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
+#include "LogCapture.h"
+#include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/headless/HeadlessRunner.h"
 
@@ -79,6 +82,26 @@ TEST_F(RunnerTest, ScreenListsVisibleTextButtonsAndPictures) {
             "[1] ButtonOk \"OK\"\n"
             "[-] ButtonOff \"Off\"\n"
             "Logo <Images/Title/Logo>\n");
+}
+
+TEST_F(RunnerTest, AShownPictureThatDoesNotExistIsLoggedOnceAsTheWindowWould) {
+  engine::Resources::SetRoots(engine::Resources::DefaultRoots());
+  Node* canvas = engine::SceneManager::Get().Current()->Find("Canvas");
+  Place(*canvas, "Moon", 0.6f).AddImage().sprite = "Images/Moon/Moon00";  // a rendered picture
+  Node& later = Place(*canvas, "Later", 0.65f);
+  later.AddImage().sprite = "Images/Nowhere/Later";
+  later.SetActive(false);
+  LogCapture log;
+  for (const char* command : {"screen", "frames 1", "expect OK"}) runner.Execute(command);
+  auto count = [&](const std::string& text) {
+    return std::count_if(log.errors.begin(), log.errors.end(), [&](const std::string& e) { return e == text; });
+  };
+  EXPECT_EQ(count("Picture: not found = Images/Title/Logo"), 1);
+  EXPECT_EQ(count("Picture: not found = Images/Moon/Moon00"), 0);
+  EXPECT_EQ(count("Picture: not found = Images/Nowhere/Later"), 0);  // hidden: not shown yet
+  later.SetActive(true);
+  runner.Execute("frames 1");
+  EXPECT_EQ(count("Picture: not found = Images/Nowhere/Later"), 1);
 }
 
 TEST_F(RunnerTest, TapGoesThroughTheHitTestSoACoverBlocksIt) {
