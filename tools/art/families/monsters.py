@@ -295,37 +295,54 @@ def fighter(b, c):
     b.ground(50, 30)
     skin = c["accent"]
     cloth = c["body"]
-    # Legs, body with a belt, arms, head with hair.
-    b.blob([(38, 62), (48, 62), (46, 92), (34, 92)], shade(cloth, -0.25), tension=0.2)
-    b.blob([(52, 62), (62, 62), (68, 92), (56, 92)], shade(cloth, -0.25), tension=0.2)
-    b.blob([(34, 34), (66, 34), (68, 50), (64, 66), (36, 66), (32, 50)], cloth)
-    b.poly([(34, 58), (66, 58), (66, 63), (34, 63)], "#3a2a20", highlight=False)
-    b.blob([(40, 10), (60, 10), (64, 24), (58, 34), (42, 34), (36, 24)], skin)
-    b.blob([(36, 16), (42, 4), (60, 4), (66, 16), (60, 12), (44, 14)], shade(cloth, -0.35), tension=0.35)
-    b.eye(45, 22, 2.6, "#ffffff", pupil=c["eye"], glow=False)
-    b.eye(55, 22, 2.6, "#ffffff", pupil=c["eye"], glow=False)
-    b.line([(47, 29), (53, 29)], "#6a4030", 1.2)
+    dark = shade(cloth, -0.3)
     weapon = c["feature"]
-    if weapon == "sword":
-        b.line([(70, 50), (86, 14)], b.d.outline, 6)
-        b.line([(70, 50), (86, 14)], "#d8dde4", 3.5)
-        b.line([(64, 46), (76, 54)], "#c8a040", 4)
-    elif weapon == "spear":
-        b.line([(72, 92), (82, 4)], b.d.outline, 5)
-        b.line([(72, 92), (82, 4)], "#8a6040", 3)
-        b.poly([(80, 10), (86, 0), (84, 12)], "#d8dde4", line=1.5)
-    elif weapon == "staff":
-        b.line([(72, 92), (76, 14)], b.d.outline, 5)
-        b.line([(72, 92), (76, 14)], "#7a5030", 3)
-        b.d.glow(76 * b.k, 12 * b.k, 14 * b.k, "#b090ff", 0.8)
-        b.blob([(72, 8), (80, 8), (80, 16), (72, 16)], "#c0a8ff", lit=0.3)
+    # Legs apart, boots.
+    b.blob([(40, 60), (50, 60), (44, 90), (32, 90)], dark, tension=0.2)
+    b.blob([(52, 60), (62, 60), (70, 90), (58, 90)], dark, tension=0.2)
+    b.blob([(28, 88), (46, 88), (46, 95), (26, 95)], "#4a3428", tension=0.3)
+    b.blob([(56, 88), (74, 88), (76, 95), (56, 95)], "#4a3428", tension=0.3)
+    # Coat flaring below the belt, chest, shoulder pads.
+    b.blob([(36, 50), (64, 50), (70, 72), (30, 72)], shade(cloth, -0.08), tension=0.25)
+    b.blob([(36, 28), (64, 28), (66, 44), (62, 58), (38, 58), (34, 44)], cloth)
+    b.poly([(36, 54), (64, 54), (64, 59), (36, 59)], "#3a2a20", highlight=False)
+    b.poly([(47, 53), (53, 53), (53, 60), (47, 60)], "#d8b050", line=1.5, highlight=False)
     for side in (-1, 1):
-        ax = 50 + side * 20
-        b.blob([(ax - 5, 36), (ax + 5, 36), (ax + side * 6 + 4, 56), (ax + side * 6 - 4, 56)], cloth, tension=0.2)
-        fist = (ax + side * 6, 56)
-        r = 5.5 if weapon == "fists" else 4
-        b.blob([(fist[0] - r, fist[1] - r), (fist[0] + r, fist[1] - r), (fist[0] + r, fist[1] + r),
-                (fist[0] - r, fist[1] + r)], skin, tension=0.6)
+        b.blob([(50 + side * 12, 26), (50 + side * 22, 26), (50 + side * 24, 36), (50 + side * 12, 34)],
+               "#a8b0bc" if weapon != "staff" else shade(cloth, 0.1), tension=0.5)
+    # Arms: the weapon arm raised to the right, the other at the side.
+    b.blob([(30, 30), (36, 30), (34, 52), (28, 52)], cloth, tension=0.2)
+    b.blob([(26, 50), (34, 50), (34, 58), (26, 58)], skin, tension=0.6)
+    b.blob([(64, 30), (70, 30), (76, 46), (70, 48)], cloth, tension=0.2)
+    fist = (74, 48)
+    r = 5.5 if weapon == "fists" else 4
+    if weapon == "fists":
+        b.blob([(22, 46), (34, 46), (34, 58), (22, 58)], "#c84a3a", tension=0.6)
+    if weapon == "sword":
+        b.line([(74, 50), (90, 10)], b.d.outline, 6)
+        b.line([(74, 50), (90, 10)], "#e0e4ec", 3.5)
+        b.line([(68, 46), (80, 52)], "#c8a040", 4)
+    elif weapon == "spear":
+        b.line([(66, 94), (84, 4)], b.d.outline, 5)
+        b.line([(66, 94), (84, 4)], "#8a6040", 3)
+        b.poly([(82, 12), (88, 0), (87, 14)], "#e0e4ec", line=1.5)
+    elif weapon == "staff":
+        b.line([(70, 94), (78, 10)], b.d.outline, 5)
+        b.line([(70, 94), (78, 10)], "#7a5030", 3)
+        b.d.glow(78 * b.k, 8 * b.k, 14 * b.k, "#b090ff", 0.8)
+        b.blob([(74, 4), (82, 4), (82, 12), (74, 12)], "#c0a8ff", lit=0.3)
+    b.blob([(fist[0] - r, fist[1] - r), (fist[0] + r, fist[1] - r), (fist[0] + r, fist[1] + r),
+            (fist[0] - r, fist[1] + r)], skin if weapon != "fists" else "#c84a3a", tension=0.6)
+    # Head: a smaller head on a neck, hair, brows, eyes, a set mouth.
+    b.blob([(46, 22), (54, 22), (54, 28), (46, 28)], skin, tension=0.3)
+    b.blob([(41, 6), (59, 6), (62, 16), (56, 25), (44, 25), (38, 16)], skin)
+    hair = shade(cloth, -0.45) if weapon != "spear" else "#d8d4cc"
+    b.blob([(38, 12), (42, 2), (58, 1), (63, 12), (57, 8), (45, 9)], hair, tension=0.35)
+    b.line([(43, 13), (48, 14)], "#2a1a14", 1.4)
+    b.line([(52, 14), (57, 13)], "#2a1a14", 1.4)
+    b.d.circle(46 * b.k, 16.5 * b.k, 1.6 * b.k, c["eye"])
+    b.d.circle(54 * b.k, 16.5 * b.k, 1.6 * b.k, c["eye"])
+    b.line([(47, 21.5), (53, 21.5)], "#7a4030", 1.1)
 
 
 def skeleton(b, c):
