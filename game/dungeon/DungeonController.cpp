@@ -236,6 +236,12 @@ void DungeonController::DoMoveWarpRoom() {
   SaveFloors();
 }
 
+void DungeonController::SetAreaEvent(Ev event) {
+  if (currentDungeonArea == nullptr) return;
+  currentDungeonArea->Event = event;
+  SaveFloors();
+}
+
 // ---- commands -----------------------------------------------------------------------------------
 
 void DungeonController::OnClickSelection(int index) {

@@ -73,6 +73,9 @@ class DungeonController : public engine::Behaviour {
   // All monsters of a battle are dead: a boss here is beaten.
   void DestroyedMonster();
   void DoMoveWarpRoom();
+  // The current area's event changes (a rope pulled, a room chest opened): saved at once, so a restart
+  // never offers it again.
+  void SetAreaEvent(DungeonArea::TypeEvent event);
 
   // ---- commands ---------------------------------------------------------------------------------
   void OnClickSelection(int index);

@@ -417,6 +417,9 @@ TEST_F(DungeonControllerTest, ARoomChestAndARopeGoToTheRandomEvents) {
   StandOn(dead);
   EXPECT_EQ(started, (std::vector{DungeonLinks::EventType::TreasureRare, DungeonLinks::EventType::Rope}));
   EXPECT_TRUE(CanPress(1)) << "an event's own choices can be pressed";
+  // The rope's flow ends it through the controller, which saves it there and then.
+  Dungeon().SetAreaEvent(Ev::RopeEnd);
+  EXPECT_EQ(StoredArea(dead->Index).substr(0, 4), KindEvent(Kind::DeadEnd, Ev::RopeEnd));
 }
 
 // ---- resuming -----------------------------------------------------------------------------------
