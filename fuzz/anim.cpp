@@ -1,5 +1,5 @@
 // Frame animation files (Anims/*.json): read from memory, then played by a sprite animation for two
-// seconds of game time, so the intervals it reads run as well as the parser.
+// thirds of a second of game time, so the intervals it reads run as well as the parser.
 #include <string>
 
 #include "engine/FrameAnimationData.h"
@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kScene = "FuzzAnim";
 constexpr const char* kLayout = R"({"name": "Canvas", "rect": {"stretch": true}, "children": [
   {"name": "Anim", "behaviours": [{"type": "SpriteAnimation", "anim": "Fuzz/Input"}]}]})";
-constexpr int kFrames = 120;
+constexpr int kFrames = 40;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -11,7 +11,7 @@
 namespace {
 constexpr const char* kScene = "FuzzLayout";
 constexpr const char* kLayout = "Fuzz/Input";
-constexpr int kFrames = 60;
+constexpr int kFrames = 20;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -1,6 +1,7 @@
 // The designer tables through the table reader and the content checker. The input's first line names a
 // table by its file ("CardData", "StringData"); the rest is that table's CSV text, served from memory in
-// place of the shipped file while every other table stays as shipped. Reading must keep the good rows
+// place of its file while every other table is the small consistent set of the lookup tests (the shipped
+// set makes every check a hundred times slower and searches nothing more). Reading must keep the good rows
 // and report the bad ones, and the checker must report, never fault, whatever the rows hold.
 #include <functional>
 #include <string>
@@ -71,6 +72,9 @@ Table* lastFuzzed = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::InstallGame();
+  engine::Resources::SetRoots({MORVANTIS_SOURCE_DIR "/tests/fixtures/data/lookups"});
+  TableCheck::ResetAll();
+  StringData::ResetInstance();
   for (Table& table : Tables()) table.shipped = engine::Resources::LoadText(table.path, ".csv").value_or("");
   ContentReport report;
   TableCheck::Check(report);
