@@ -278,15 +278,32 @@ void TextRenderer::Draw(const Label& label, const Rect& rect, float alpha, bool 
   Block& block = it->second;
   block.lastUsed = frame_;
 
-  const float x0 = rect.x + (rect.w - static_cast<float>(block.width)) * AlignX(label.align);
-  const float y0 = rect.y + (rect.h - static_cast<float>(block.height)) * AlignY(label.align);
+  // Text larger than its box keeps its beginning in view (top left) and is cut at the box's edges: it
+  // never runs over the window or the screen around it.
+  const float spareW = rect.w - static_cast<float>(block.width);
+  const float spareH = rect.h - static_cast<float>(block.height);
+  const float x0 = rect.x + (spareW < 0.0f ? 0.0f : spareW * AlignX(label.align));
+  const float y0 = rect.y + (spareH < 0.0f ? 0.0f : spareH * AlignY(label.align));
   const int bx = static_cast<int>(std::lround(x0));
   const int by = static_cast<int>(std::lround(y0));
+  const bool clip = spareW < 0.0f || spareH < 0.0f;
+  SDL_Rect previous{};
+  const bool hadClip = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+  if (clip) {
+    SDL_Rect box{static_cast<int>(std::floor(rect.x)), static_cast<int>(std::floor(rect.y)),
+                 static_cast<int>(std::ceil(rect.w)), static_cast<int>(std::ceil(rect.h))};
+    if (hadClip) {
+      SDL_RenderGetClipRect(renderer_, &previous);
+      SDL_IntersectRect(&previous, &box, &box);
+    }
+    SDL_RenderSetClipRect(renderer_, &box);
+  }
   for (const auto& piece : block.pieces) {
     SDL_SetTextureAlphaMod(piece.texture, static_cast<Uint8>(std::lround(piece.alpha * std::clamp(alpha, 0.0f, 1.0f) * 255.0f)));
     const SDL_Rect dst{bx + piece.dst.x, by + piece.dst.y, piece.dst.w, piece.dst.h};
     SDL_RenderCopy(renderer_, piece.texture, nullptr, &dst);
   }
+  if (clip) SDL_RenderSetClipRect(renderer_, hadClip ? &previous : nullptr);
 }
 
 void TextRenderer::EndFrame() {

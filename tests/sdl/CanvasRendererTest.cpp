@@ -134,6 +134,29 @@ TEST_F(CanvasRendererTest, ScreenshotWaitsForTheOpeningFadeUnlessAskedForTheFirs
   EXPECT_GT(settled, first + 20.0) << "the default screenshot caught the fade";
 }
 
+// A text longer than its box, wrapped or not, draws nothing outside the box; a tall one shows its start.
+TEST_F(CanvasRendererTest, TextTooLongForItsBoxStaysInsideIt) {
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "The wind howls through the old mine shaft. ";
+  const Rect box{160, 500, 400, 200};
+  for (const bool wrap : {true, false}) {
+    SCOPED_TRACE(wrap ? "wrapped" : "one line");
+    auto root = probe::BlackRoot();
+    AddText(*root, "Long", box, longText, 40).label->wrap = wrap;
+    root->Find("Long")->label->align = Label::Align::Center;
+    canvas.Draw(*root);
+    const Rect whole{0, 0, 720, 1280};
+    const int all = probe::Count(probe::Ink(canvas, whole, probe::kBlack));
+    const int inside = probe::Count(probe::Ink(canvas, box, probe::kBlack));
+    EXPECT_GT(inside, 1000);
+    EXPECT_EQ(all, inside) << "ink outside the box";
+    if (wrap) {
+      // Taller than the box: the first line stands at its top, not cut off above it.
+      EXPECT_GT(probe::Count(probe::Ink(canvas, Rect{box.x, box.y, box.w, 40}, probe::kBlack)), 100);
+    }
+  }
+}
+
 TEST_F(CanvasRendererTest, JapaneseTextDrawsGlyphsNotTofu) {
   ASSERT_TRUE(canvas.IsReady());
   ASSERT_TRUE(canvas.Renderer().Text().HasFont());
