@@ -25,8 +25,7 @@ namespace {
 int RunHeadless(const Options& options) {
   engine::HeadlessRunner runner(std::cout);
   GameSetup::AddRunnerCommands(runner);
-  engine::SceneManager::Get().LoadScene(GameSetup::FirstScene());
-  engine::SceneManager::Get().ApplyPendingLoad();
+  engine::SceneManager::Get().LoadNow(GameSetup::FirstScene());
   int code = 0;
   if (options.text) {
     code = runner.RunTextMode(std::cin, isatty(STDIN_FILENO) == 0);

@@ -39,11 +39,12 @@ class Scene {
   std::uint64_t FrameCount() const { return frame_; }
 
   void Step(double deltaSeconds);
+  // Starts every behaviour not started yet (each frame does this first); with no time passing.
+  void StartBehaviours();
 
  private:
   friend class Node;
   void ScheduleDestroy(Node* node) { pendingDestroy_.push_back(node); }
-  void StartBehaviours();
   void UpdateBehaviours(float deltaSeconds);
   void FlushDestroyed();
 

@@ -45,6 +45,19 @@ void SceneManager::Step(double deltaSeconds) {
   persistent_.Step(runTime_, runFrame_);
 }
 
+bool SceneManager::LoadNow(std::string_view name) {
+  if (!LoadScene(name)) return false;
+  ApplyPendingLoad();
+  if (current_) current_->StartBehaviours();
+  return true;
+}
+
+std::vector<std::string> SceneManager::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, builder] : builders_) names.push_back(name);
+  return names;
+}
+
 void SceneManager::Unload() {
   InputDispatcher::Get().Reset();
   pending_.clear();

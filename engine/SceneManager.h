@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Scene.h"
 
@@ -36,6 +37,11 @@ class SceneManager {
   double RunTime() const { return runTime_; }
   // Switches to a pending scene now (used at start and by tests).
   void ApplyPendingLoad();
+  // Loads the scene now and starts its behaviours, so it takes presses before its first frame (the
+  // runner's load-scene: a tap on the next line must reach the new screen). False for an unknown name.
+  bool LoadNow(std::string_view name);
+  // The registered scene names, in order.
+  std::vector<std::string> Names() const;
   void Unload();
   void ClearRegistry();
 

@@ -57,11 +57,13 @@ void PresentationSetup::AddRunnerCommands(engine::HeadlessRunner& runner) {
   // load-scene NAME: switch to a registered scene now (the runner's way into test scenes).
   runner.RegisterCommand("load-scene", [](engine::HeadlessRunner&, const std::string& args) {
     using Result = engine::HeadlessRunner::Result;
-    if (!engine::SceneManager::Get().Has(args)) {
-      return Result{engine::HeadlessRunner::kScriptError, "load-scene: unknown scene " + args, false};
+    auto& scenes = engine::SceneManager::Get();
+    if (!scenes.Has(args)) {
+      std::string known;
+      for (const std::string& name : scenes.Names()) known += (known.empty() ? "" : ", ") + name;
+      return Result{engine::HeadlessRunner::kScriptError, "load-scene: unknown scene " + args + " (the scenes: " + known + ")", false};
     }
-    engine::SceneManager::Get().LoadScene(args);
-    engine::SceneManager::Get().ApplyPendingLoad();
+    scenes.LoadNow(args);
     return Result{};
   });
 }

@@ -19,6 +19,12 @@ contains() {
   if ! grep -qF -- "$1" <<<"$out"; then echo "output lacks: $1"; echo "$out"; fail=1; fi
 }
 
+# load-scene: a tap on the next line reaches the new screen (its behaviours have started); an unknown
+# name lists the scenes there are.
+run 0 $'load-scene DialogTest\ntap ButtonAskYesNo\nexpect TextMessage: "Open the gate to the lower floor?"'
+run 2 $'load-scene Nowhere'
+contains "unknown scene Nowhere (the scenes: "
+contains "DialogTest"
 run 0 $'idle\n# a comment\n\nexpect ButtonStory\nexpect-not Nothing like this\nquit\nexpect never reached'
 run 1 $'idle\nexpect Something absent'
 contains "stdin:2: failed: expect Something absent"
