@@ -268,6 +268,26 @@ void SerializeInto(const Table& table, std::string& out) {
 
 // ---- files ------------------------------------------------------------------------------------------
 
+// The system error of the last failed write or rename, for telling the player why.
+int& LastErrno() {
+  static int value = 0;
+  return value;
+}
+
+PrefsStore::WriteFailureHandler& FailureHandler() {
+  static PrefsStore::WriteFailureHandler handler;
+  return handler;
+}
+
+PrefsStore::WriteFailure FailureOf(int error, const fs::path& folder) {
+  PrefsStore::WriteFailure failure;
+  failure.folder = folder;
+  failure.detail = error != 0 ? std::strerror(error) : "unknown error";
+  if (error == EROFS || error == EACCES || error == EPERM) failure.kind = PrefsStore::WriteFailure::Kind::ReadOnly;
+  else if (error == ENOSPC || error == EDQUOT) failure.kind = PrefsStore::WriteFailure::Kind::Full;
+  return failure;
+}
+
 bool Exists(const fs::path& path) {
   std::error_code ec;
   return fs::exists(path, ec);
@@ -282,6 +302,7 @@ bool Rename(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::rename(from, to, ec);
   if (ec) {
+    LastErrno() = ec.value();
     engine::Log::Error("PlayerPrefs : cannot rename " + from.string() + " to " + to.string() + ": " + ec.message());
     return false;
   }
@@ -304,6 +325,7 @@ bool WriteDurably(const fs::path& path, std::string_view text, std::string& erro
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     openFailed = true;
+    LastErrno() = errno;
     error = std::strerror(errno);
     return false;
   }
@@ -312,6 +334,7 @@ bool WriteDurably(const fs::path& path, std::string_view text, std::string& erro
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
+      LastErrno() = n < 0 ? errno : ENOSPC;  // a write that takes nothing: the disk is full
       error = n < 0 ? std::strerror(errno) : "short write";
       ::close(fd);
       return false;
@@ -319,11 +342,13 @@ bool WriteDurably(const fs::path& path, std::string_view text, std::string& erro
     done += static_cast<std::size_t>(n);
   }
   if (::fsync(fd) != 0) {
+    LastErrno() = errno;
     error = std::string("fsync: ") + std::strerror(errno);
     ::close(fd);
     return false;
   }
   if (::close(fd) != 0) {
+    LastErrno() = errno;
     error = std::string("close: ") + std::strerror(errno);
     return false;
   }
@@ -626,8 +651,23 @@ void PrefsStore::RemoveAll() {
 }
 
 bool PrefsStore::Flush(bool isOnPause) {
+  WriteFailureHandler handler;
+  WriteFailure failure;
+  {
+    std::lock_guard lock(Guard());
+    State& s = Ensure();
+    LastErrno() = 0;
+    if (FlushLocked(s, isOnPause)) return true;
+    handler = FailureHandler();
+    failure = FailureOf(LastErrno(), s.fileName.parent_path());
+  }
+  if (handler) handler(failure);
+  return false;
+}
+
+void PrefsStore::SetWriteFailureHandler(WriteFailureHandler handler) {
   std::lock_guard lock(Guard());
-  return FlushLocked(Ensure(), isOnPause);
+  FailureHandler() = std::move(handler);
 }
 
 bool PrefsStore::Save() { return Flush(false); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,17 @@ class PrefsStore {
   // when the file could not be written completely; the previous save file then stays in place.
   static bool Flush(bool isOnPause);
   static bool Save();
+
+  // Why a flush could not write the save: the folder refuses writing (read-only, no permission), the disk
+  // is full, or something else; `detail` is the system's reason in words.
+  struct WriteFailure {
+    enum class Kind { ReadOnly, Full, Other } kind = Kind::Other;
+    std::filesystem::path folder;
+    std::string detail;
+  };
+  // Called (outside the store's lock) after every flush that failed; the game tells the player.
+  using WriteFailureHandler = std::function<void(const WriteFailure&)>;
+  static void SetWriteFailureHandler(WriteFailureHandler handler);
 
   static void EnableEncryption(bool enabled);
   static bool WasReadPlayerPrefsFileEncrypted();

@@ -14,6 +14,7 @@
 #include "game/presentation/DialogYesNo.h"
 #include "game/presentation/ImageAnimation.h"
 #include "game/presentation/PopupTextController.h"
+#include "game/presentation/SaveFailureNotice.h"
 #include "game/presentation/SceneFadeManager.h"
 #include "game/presentation/SoundChanger.h"
 #include "game/presentation/SpriteAnimation.h"
@@ -31,6 +32,7 @@ void WithParams(engine::BehaviourRegistry& registry, const char* type) {
 }  // namespace
 
 void PresentationSetup::Install() {
+  SaveFailureNotice::Install();
   auto& behaviours = engine::BehaviourRegistry::Get();
   behaviours.Register<DialogOk>("DialogOk");
   behaviours.Register<DialogYesNo>("DialogYesNo");

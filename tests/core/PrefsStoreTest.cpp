@@ -14,6 +14,9 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <vector>
+
+#include "engine/Platform.h"
 
 #include "game/core/PrefsCipher.h"
 #include "support/LogCapture.h"
@@ -486,6 +489,40 @@ TEST_F(PrefsStoreTest, EveryDamagedSaveIsKeptInItsOwnNumberedCopy) {
   EXPECT_EQ(ReadText(File("PlayerPrefs.txt.damaged")), "ok : 1 : System.Int32 ; broken2");
   EXPECT_EQ(ReadText(File("PlayerPrefs.txt.damaged.5")), "ok : 1 : System.Int32 ; broken6");
   EXPECT_FALSE(fs::exists(File("PlayerPrefs.txt.damaged.6")));
+}
+
+// A flush that cannot write tells the game why, once per failed flush; the save in place is kept.
+TEST_F(PrefsStoreTest, AFailedFlushIsReportedWithItsReason) {
+  std::vector<PrefsStore::WriteFailure> failures;
+  PrefsStore::SetWriteFailureHandler([&](const PrefsStore::WriteFailure& f) { failures.push_back(f); });
+  PrefsStore::SetInt("n", 1);
+  ASSERT_TRUE(PrefsStore::Save());
+  fs::create_directory(File("TempPlayerPrefs.txt"));  // the temporary file cannot be opened
+  WriteText(File("TempPlayerPrefs.txt") / "in the way", "");
+  PrefsStore::SetInt("n", 2);
+  {
+    LogCapture quiet;
+    EXPECT_FALSE(PrefsStore::Save());
+  }
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].kind, PrefsStore::WriteFailure::Kind::Other);
+  EXPECT_EQ(failures[0].folder, dir.path());
+  EXPECT_FALSE(failures[0].detail.empty());
+  EXPECT_EQ(ReadText(Save()), "n : 1 : System.Int32");
+
+  // A folder that refuses writing (even to root, as /sys does).
+  if (fs::is_directory("/sys/kernel")) {
+    engine::Platform::SetDataDir("/sys/kernel");
+    LogCapture quiet;
+    PrefsStore::Reopen();
+    PrefsStore::SetInt("n", 3);
+    EXPECT_FALSE(PrefsStore::Save());
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[1].kind, PrefsStore::WriteFailure::Kind::ReadOnly);
+    dir.UseAsDataDir();
+    PrefsStore::Reopen();
+  }
+  PrefsStore::SetWriteFailureHandler({});
 }
 
 // ---- crash safety ------------------------------------------------------------------------------------

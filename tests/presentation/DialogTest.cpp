@@ -3,6 +3,9 @@
 #include "PresentationFixture.h"
 #include "game/presentation/DialogOk.h"
 #include "game/presentation/DialogYesNo.h"
+#include "game/presentation/SaveFailureNotice.h"
+
+#include <algorithm>
 #include "game/presentation/UIManager.h"
 
 namespace {
@@ -114,6 +117,30 @@ TEST_F(DialogTest, APressInTheFrameOfTheAnswerStaysOnTheClosingDialog) {
   Step(kFrame);
   Tap(under);
   EXPECT_EQ(pressed, 1) << "the next frame the screen behind takes presses again";
+}
+
+// Progress that cannot be saved is told once per run, in the player's language, and the game goes on.
+TEST_F(DialogTest, ASaveThatCannotBeWrittenIsToldOncePerRun) {
+  SaveFailureNotice::Forget();
+  PrefsStore::WriteFailure failure;
+  failure.kind = PrefsStore::WriteFailure::Kind::Full;
+  failure.folder = "/home/player/.local/share/morvantis";
+  StringData::SetLanguage(StringData::Lang::English);
+  SaveFailureNotice::Report(failure);
+  SaveFailureNotice::Report(failure);
+  Step(kFrame);
+  std::vector<engine::Node*> all;
+  SceneNow().Root().CollectDrawOrder(all);
+  const auto dialogs = std::count_if(all.begin(), all.end(), [](engine::Node* n) { return n->Name() == "DialogOk"; });
+  EXPECT_EQ(dialogs, 1);
+  engine::Node* message = canvas->Find("DialogOk")->Find("TextMessage");
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->label->text,
+            "Progress cannot be saved: the disk is full (/home/player/.local/share/morvantis). Nothing will be saved "
+            "until there is room.");
+  StringData::SetLanguage(StringData::Lang::Japanese);
+  EXPECT_NE(SaveFailureNotice::Text(failure).find("ディスクがいっぱい"), std::string::npos);
+  SaveFailureNotice::Forget();
 }
 
 TEST_F(DialogTest, ACallbackRunsWhileItsDialogExistsAndMayOpenANewOne) {
