@@ -25,6 +25,17 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
     else if (arg == "--check-content") o.checkContent = true;
     else if (arg == "--help" || arg == "-h") o.help = true;
     else if (arg == "--version") o.version = true;
+    else if (arg == "--keep-going") o.keepGoing = true;
+    else if (arg == "--monkey") {
+      if (!value(v)) return std::nullopt;
+      char* end = nullptr;
+      errno = 0;
+      o.monkey = std::strtol(v.c_str(), &end, 10);
+      if (end == v.c_str() || *end != '\0' || errno != 0 || o.monkey <= 0) {
+        error = "--monkey needs a number of inputs above 0";
+        return std::nullopt;
+      }
+    }
     else if (arg == "--script") { if (!value(o.script)) return std::nullopt; }
     else if (arg == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
     else if (arg == "--assets") { if (!value(o.assets)) return std::nullopt; }
@@ -69,7 +80,10 @@ bool Readable(const std::string& path) {
 std::string Options::Check() const {
   if (text && headless) return "--text and --headless cannot go together";
   if (text && !script.empty()) return "--text and --script cannot go together (--text reads what you type)";
-  if (headless && script.empty()) return "--headless needs --script FILE";
+  if (monkey > 0 && (text || !script.empty() || !screenshot.empty())) {
+    return "--monkey plays alone (not with --text, --script or --screenshot)";
+  }
+  if (headless && script.empty() && monkey == 0) return "--headless needs --script FILE";
   if (!assets.empty()) {
     std::error_code ec;
     if (!std::filesystem::is_directory(assets, ec)) return "the asset folder " + assets + " does not exist";
@@ -86,6 +100,9 @@ const char* Options::Usage() {
          "  (no options)               play in a window (SDL2)\n"
          "  --headless --script FILE   play a runner script without a window (FILE - = standard input)\n"
          "  --text                     play in the terminal by numbered choices\n"
+         "  --monkey INPUTS            random play for robustness runs (scripts/monkey); the inputs are\n"
+         "                             written to <data dir>/monkey.play, replayed with the same --seed\n"
+         "  --keep-going               a --script goes on past failed lines (replaying monkey.play)\n"
          "  --screenshot FILE          render offscreen and write the frame as PNG\n"
          "      [--after SECONDS] [--script FILE]\n"
          "  --check-content            check every shipped table, script and layout\n"

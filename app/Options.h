@@ -10,6 +10,8 @@ struct Options {
   bool checkContent = false;
   bool help = false;
   bool version = false;
+  bool keepGoing = false;  // --keep-going: a script goes on past failed lines
+  long monkey = 0;         // --monkey INPUTS: random play headless
   std::string script;      // --script FILE ("-" = standard input)
   std::string dataDir;     // --data-dir DIR
   std::string assets;      // --assets DIR

@@ -15,6 +15,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "engine/headless/Monkey.h"
 #include "game/GameSetup.h"
 #ifdef MORVANTIS_HAVE_SDL
 #include "engine/sdl/SdlApp.h"
@@ -22,12 +23,36 @@
 
 namespace {
 
+// Random play; the inputs go to <data dir>/monkey.play as they are made, so a crash leaves its reproducer.
+int RunMonkey(const Options& options, engine::HeadlessRunner& runner) {
+  const auto scriptPath = engine::Platform::DataDir() / "monkey.play";
+  std::ofstream script(scriptPath, std::ios::trunc);
+  if (!script) {
+    std::cerr << "morvantis: cannot write " << scriptPath.string() << "\n";
+    return 2;
+  }
+  const std::uint64_t seed = options.seed.value_or(1);
+  script << "# morvantis --headless --keep-going --seed " << seed << " --script monkey.play\n";
+  engine::Log::SetQuiet(true);  // a long run's information lines would fill the disk; errors stay
+  engine::Monkey monkey(runner, seed, script, GameSetup::FirstScene());
+  const bool ok = monkey.Run(options.monkey);
+  monkey.Report(std::cout);
+  if (ok) return 0;
+  std::cout << "monkey: FAILED after " << monkey.InputsDone() << " inputs: " << monkey.Failure() << "\n"
+            << "monkey: replay with: morvantis --headless --keep-going --seed " << seed << " --script "
+            << scriptPath.string() << "\n";
+  return 1;
+}
+
 int RunHeadless(const Options& options) {
   engine::HeadlessRunner runner(std::cout);
   GameSetup::AddRunnerCommands(runner);
+  runner.SetKeepGoing(options.keepGoing);
   engine::SceneManager::Get().LoadNow(GameSetup::FirstScene());
   int code = 0;
-  if (options.text) {
+  if (options.monkey > 0) {
+    code = RunMonkey(options, runner);
+  } else if (options.text) {
     code = runner.RunTextMode(std::cin, isatty(STDIN_FILENO) == 0);
   } else if (options.script == "-") {
     code = runner.RunScript(std::cin, "stdin");
@@ -80,7 +105,7 @@ int main(int argc, char** argv) {
   if (options.text) LogToFileOnATerminal();
   if (options.seed) engine::Random::Install(std::make_unique<engine::SeededRandom>(*options.seed));
   // Headless and text runs never open anything on the desktop.
-  if (options.headless || options.text || options.checkContent) {
+  if (options.headless || options.text || options.checkContent || options.monkey > 0) {
     engine::Platform::SetUrlOpener([](const std::string& url) {
       engine::Log::Info("OpenUrl (headless): " + url);
       return true;
@@ -90,7 +115,7 @@ int main(int argc, char** argv) {
   GameSetup::Install();
 
   if (options.checkContent) return GameSetup::CheckContent();
-  if (options.headless || options.text) return RunHeadless(options);
+  if (options.headless || options.text || options.monkey > 0) return RunHeadless(options);
 #ifdef MORVANTIS_HAVE_SDL
   engine::SdlApp::Config window;
   window.firstScene = GameSetup::FirstScene();

@@ -83,6 +83,11 @@ bool HeadlessRunner::IsIdle() {
   return !scene->Sequences().HasTimedOneShot() && TakesInput(*scene);
 }
 
+bool HeadlessRunner::TakesInput() {
+  Scene* scene = CurrentScene();
+  return scene != nullptr && SceneManager::Get().PendingScene().empty() && TakesInput(*scene);
+}
+
 bool HeadlessRunner::Idle(double limitSeconds) {
   const int limit = static_cast<int>(limitSeconds / kFrameSeconds);
   Advance(1);
@@ -190,6 +195,36 @@ HeadlessRunner::Result HeadlessRunner::Tap(const std::string& args) {
   return {};
 }
 
+// Switches to a registered scene now, its behaviours started, so the next line's tap reaches it.
+HeadlessRunner::Result HeadlessRunner::LoadSceneNow(const std::string& name) {
+  auto& scenes = SceneManager::Get();
+  if (!scenes.Has(name)) {
+    std::string known;
+    for (const std::string& n : scenes.Names()) known += (known.empty() ? "" : ", ") + n;
+    return Result{kScriptError, "load-scene: unknown scene " + name + " (the scenes: " + known + ")", false};
+  }
+  scenes.LoadNow(name);
+  return {};
+}
+
+// A press and release at a point of the canvas, wherever it lands: nothing there is no failure.
+HeadlessRunner::Result HeadlessRunner::TapAt(const std::string& args) {
+  const auto space = args.find(' ');
+  double x = 0;
+  double y = 0;
+  if (space == std::string::npos || !ParseNumber(Trim(args.substr(0, space)), x) ||
+      !ParseNumber(Trim(args.substr(space + 1)), y) || x > 720.0 || y > 1280.0) {
+    return Result{kScriptError, "tap-at: needs X Y on the 720x1280 canvas", false};
+  }
+  Scene* scene = CurrentScene();
+  if (scene == nullptr) return Result{kScriptError, "tap-at: no scene", false};
+  const Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+  InputDispatcher::Get().PointerDown(*scene, at);
+  if ((scene = CurrentScene()) != nullptr) InputDispatcher::Get().PointerUp(*scene, at);
+  Advance(1);
+  return {};
+}
+
 HeadlessRunner::Result HeadlessRunner::Drag(const std::string& args) {
   const auto sep = args.find(" to ");
   if (sep == std::string::npos) return Result{kScriptError, "drag: use drag TARGET to TARGET", false};
@@ -260,6 +295,7 @@ HeadlessRunner::Result HeadlessRunner::Dispatch(const std::string& rawLine) {
     return {};
   }
   if (command == "tap") return Tap(args);
+  if (command == "tap-at") return TapAt(args);
   if (command == "drag") return Drag(args);
   if (command == "wait") {
     double seconds = 0;
@@ -290,6 +326,7 @@ HeadlessRunner::Result HeadlessRunner::Dispatch(const std::string& rawLine) {
     return {};
   }
   if (command == "quit") return Result{kOk, "", true};
+  if (command == "load-scene") return LoadSceneNow(args);
   if (auto it = commands_.find(command); it != commands_.end()) return it->second(*this, args);
   return Result{kScriptError, "unknown command " + command, false};
 }
@@ -297,6 +334,7 @@ HeadlessRunner::Result HeadlessRunner::Dispatch(const std::string& rawLine) {
 int HeadlessRunner::RunScript(std::istream& in, const std::string& source) {
   std::string line;
   int number = 0;
+  bool failed = false;
   while (std::getline(in, line)) {
     ++number;
     Result result = Execute(line);
@@ -305,14 +343,18 @@ int HeadlessRunner::RunScript(std::istream& in, const std::string& source) {
       return kScriptError;
     }
     if (result.code == kFailed) {
-      out_ << source << ":" << number << ": failed: " << result.message << "\n  " << Trim(line)
-           << "\nThe screen:\n"
-           << ScreenText();
+      out_ << source << ":" << number << ": failed: " << result.message << "\n  " << Trim(line);
+      if (keepGoing_) {
+        out_ << "\n";
+        failed = true;
+        continue;
+      }
+      out_ << "\nThe screen:\n" << ScreenText();
       return kFailed;
     }
     if (result.quit) break;
   }
-  return kOk;
+  return failed ? kFailed : kOk;
 }
 
 int HeadlessRunner::RunTextMode(std::istream& in, bool echo) {

@@ -15,8 +15,8 @@ class Node;
 class Scene;
 
 // Plays the game without a window: a stepped clock of 1/60 s a frame and a script of commands, one a line
-// ("#" starts a comment): screen, tap TARGET, drag TARGET to TARGET, wait SECONDS, frames N, idle,
-// expect TEXT, expect-not TEXT, quit, and the commands the game adds. Exit codes: 0 every expectation
+// ("#" starts a comment): screen, tap TARGET, tap-at X Y, drag TARGET to TARGET, wait SECONDS, frames N, idle,
+// expect TEXT, expect-not TEXT, load-scene NAME, quit, and the commands the game adds. Exit codes: 0 every expectation
 // held, 1 one failed, 2 a script error.
 class HeadlessRunner {
  public:
@@ -50,6 +50,11 @@ class HeadlessRunner {
   // Advances until the screen takes input and no one-shot sequence waits; false after the limit.
   bool Idle(double limitSeconds = kIdleLimitSeconds);
   bool IsIdle();
+  // Whether the screen has something visible that takes presses or drags and that a press reaches.
+  bool TakesInput();
+  // Scripts normally stop at the first failed expectation or tap; going on, failures are printed and the
+  // run ends with status 1 (replaying a monkey run).
+  void SetKeepGoing(bool keepGoing) { keepGoing_ = keepGoing; }
 
   std::string ScreenText(ScreenView::Breaks breaks = ScreenView::Breaks::Escaped);
   std::ostream& Out() { return out_; }
@@ -62,6 +67,8 @@ class HeadlessRunner {
   Result Dispatch(const std::string& line);
   Result Tap(const std::string& args);
   Result Drag(const std::string& args);
+  Result TapAt(const std::string& args);
+  Result LoadSceneNow(const std::string& name);
   Result Fail(const std::string& message);
   bool TakesInput(Scene& scene);
 
@@ -75,6 +82,7 @@ class HeadlessRunner {
   };
   std::vector<Numbered> lastScreen_;
   bool haveScreen_ = false;
+  bool keepGoing_ = false;
 };
 
 }  // namespace engine

@@ -52,20 +52,9 @@ void PresentationSetup::Install() {
   engine::SceneManager::Get().Register("EndingScene", [](engine::Scene& scene) { engine::LayoutLoader::BuildScene(scene, "Scenes/EndingScene"); });
 }
 
-void PresentationSetup::AddRunnerCommands(engine::HeadlessRunner& runner) {
+// The test scene the runner's load-scene reaches (load-scene itself is the runner's own command).
+void PresentationSetup::AddRunnerCommands(engine::HeadlessRunner&) {
   engine::BehaviourRegistry::Get().Register<DialogTestScene>("DialogTestScene");
   engine::SceneManager::Get().Register(DialogTestScene::kSceneName,
                                        [](engine::Scene& scene) { engine::LayoutLoader::BuildScene(scene, "Scenes/DialogTest"); });
-  // load-scene NAME: switch to a registered scene now (the runner's way into test scenes).
-  runner.RegisterCommand("load-scene", [](engine::HeadlessRunner&, const std::string& args) {
-    using Result = engine::HeadlessRunner::Result;
-    auto& scenes = engine::SceneManager::Get();
-    if (!scenes.Has(args)) {
-      std::string known;
-      for (const std::string& name : scenes.Names()) known += (known.empty() ? "" : ", ") + name;
-      return Result{engine::HeadlessRunner::kScriptError, "load-scene: unknown scene " + args + " (the scenes: " + known + ")", false};
-    }
-    scenes.LoadNow(args);
-    return Result{};
-  });
 }
