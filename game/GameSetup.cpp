@@ -8,6 +8,7 @@
 #include "engine/SceneManager.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "game/PlayModeState.h"
+#include "game/battle/BattleSetup.h"
 #include "game/battle/TutorialManager.h"
 #include "game/core/ContentReport.h"
 #include "game/core/DebugCommands.h"
@@ -19,6 +20,7 @@
 #include "game/core/TitleManager.h"
 #include "game/data/TableCheck.h"
 #include "game/dungeon/DungeonSetup.h"
+#include "game/equipment/EquipmentSetup.h"
 #include "game/presentation/PictureCheck.h"
 #include "game/presentation/PresentationSetup.h"
 #include "game/presentation/SoundCheck.h"
@@ -68,6 +70,8 @@ void GameSetup::Install() {
   DungeonSetup::Install();
   TownSetup::Install();
   ScenarioSetup::Install();
+  EquipmentSetup::Install();
+  BattleSetup::Install();
 }
 
 void GameSetup::AddRunnerCommands(engine::HeadlessRunner& runner) {

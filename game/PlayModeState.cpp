@@ -3,6 +3,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/SettingData.h"
 #include "game/dungeon/DungeonManager.h"
+#include "game/equipment/EquipManager.h"
 
 namespace {
 
@@ -19,10 +20,11 @@ void Reload() {
 }  // namespace
 
 void PlayModeState::ReloadAll() {
-  // In this order: the characters' friendships, unlocks and talks (CharacterData), the player, items,
-  // equipment, quests, materials, the dungeon catalogue. Each subsystem adds its Reload here. The player's
-  // maximum HP counts the equipment: when the equipment manager joins, load it before PlayerData (or have
-  // the player clamp its HP after every reload), or a new character's full HP follows the old mode's gear.
+  // In this order: the characters' friendships, unlocks and talks (CharacterData), the equipment, the
+  // player, items, quests, materials, the dungeon catalogue. Each subsystem adds its Reload here. The
+  // equipment comes before the player: the player's maximum HP counts the equipment, so a new
+  // character's full HP must follow this mode's gear, not the other mode's.
+  Reload<EquipManager>();
   Reload<PlayerData>();
   Reload<DungeonManager>();
 }

@@ -575,8 +575,10 @@ void PlayerData::RecoveryHpFull() {
   ShowStatus();
 }
 
-int PlayerData::GetMaxHpPercent(float percent) const {
-  return static_cast<int>(static_cast<float>(PlayerMaxHp()) * percent / 100.0f);
+int PlayerData::GetMaxHpPercent(float percent) const { return MaxHpPercentOf(PlayerMaxHp(), percent); }
+
+int PlayerData::MaxHpPercentOf(int maxHp, float percent) {
+  return static_cast<int>(static_cast<float>(maxHp) * percent / 100.0f);
 }
 
 int PlayerData::AddDamage(int damage) {

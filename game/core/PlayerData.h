@@ -240,6 +240,8 @@ class PlayerData {
   void RecoveryHpPercent(float percent);
   void RecoveryHpFull();
   int GetMaxHpPercent(float percent) const;
+  // truncate(maxHp x percent / 100) in 32-bit floats: GetMaxHpPercent for a given maximum.
+  static int MaxHpPercentOf(int maxHp, float percent);
   int AddDamage(int damage);
   bool isHpFull() const { return playerHp == PlayerMaxHp(); }
   bool IsDead() const { return playerHp == 0; }

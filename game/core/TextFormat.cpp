@@ -1,6 +1,7 @@
 #include "game/core/TextFormat.h"
 
 #include <charconv>
+#include <cmath>
 
 int TextFormat::ReadPlaceholder(std::string_view pattern, std::size_t at, std::size_t& length) {
   std::size_t i = at + 1;
@@ -61,3 +62,47 @@ std::string Shortest(T value) {
 
 std::string TextFormat::ToText(double value) { return Shortest(value); }
 std::string TextFormat::ToText(float value) { return Shortest(value); }
+
+namespace {
+
+// Rounds the fixed-point text of a finite number ("-12.345") to `decimals` digits, half away from zero.
+std::string RoundDecimalText(std::string_view text, int decimals) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  const std::size_t point = text.find('.');
+  std::string whole(text.substr(0, point));
+  std::string fraction(point == std::string_view::npos ? std::string_view{} : text.substr(point + 1));
+  const auto keep = static_cast<std::size_t>(decimals);
+  const bool roundUp = fraction.size() > keep && fraction[keep] >= '5';
+  fraction.resize(keep, '0');
+  std::string digits = whole + fraction;
+  if (roundUp) {
+    std::size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i == 0) {
+      digits.insert(digits.begin(), '1');
+    } else {
+      ++digits[i - 1];
+    }
+  }
+  const std::size_t wholeSize = digits.size() - keep;
+  std::string out = digits.substr(0, wholeSize);
+  if (keep > 0) out += "." + digits.substr(wholeSize);
+  const bool zero = out.find_first_not_of("0.") == std::string::npos;
+  return negative && !zero ? "-" + out : out;
+}
+
+template <typename T>
+std::string FixedOf(T value, int decimals) {
+  decimals = decimals < 0 ? 0 : (decimals > 9 ? 9 : decimals);
+  if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+  char buffer[512];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  if (result.ec != std::errc()) return "0";
+  return RoundDecimalText(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), decimals);
+}
+
+}  // namespace
+
+std::string TextFormat::Fixed(float value, int decimals) { return FixedOf(value, decimals); }
+std::string TextFormat::Fixed(double value, int decimals) { return FixedOf(value, decimals); }

@@ -29,6 +29,11 @@ class TextFormat {
   // A float's own shortest form: 0.1f gives "0.1", not the "0.10000000149011612" of its widened double.
   static std::string ToText(float value);
 
+  // The number with `decimals` digits after the point ("{0:0}", "{0:0.0}"), rounded half away from zero
+  // on the value's shortest decimal form, so a float 2.45 gives "2.5" as it reads. No negative zero.
+  static std::string Fixed(float value, int decimals);
+  static std::string Fixed(double value, int decimals);
+
  private:
   // The index of a placeholder starting at pattern[at] ('{'), and its length; -1 when there is none.
   static int ReadPlaceholder(std::string_view pattern, std::size_t at, std::size_t& length);

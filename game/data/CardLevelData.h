@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ class CardLevelData : public TableLookup<CardLevelData, Entity_CardLevelData::Pa
   static constexpr const char* data_file = "Data/CardLevelData";
   // The row whose band holds param; outside every band the last row (null only for an empty table).
   Param* GetData(int param);
+  // The same band lookup over any rows (callers that bring their own table).
+  static const Param* FindBand(std::span<const Param> rows, int param);
   const std::vector<Param>& List() const { return list; }
 
  private:

@@ -54,4 +54,26 @@ TEST(TextFormat, NumbersUseThePointAndShortestForm) {
   EXPECT_EQ(TextFormat::ToText(0.1), "0.1");
 }
 
+TEST(TextFormat, FixedRoundsHalfAwayFromZeroOnTheShortestForm) {
+  struct Case {
+    double value;
+    bool asFloat;
+    int decimals;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {2.5, false, 0, "3"},     {3.5, false, 0, "4"},    {-2.5, false, 0, "-3"},  {2.4999, false, 0, "2"},
+      {0.35, true, 1, "0.4"},   // the float is 0.34999999..., but reads 0.35
+      {2.45, true, 1, "2.5"},   {9.95, true, 1, "10.0"}, {99.96, false, 1, "100.0"},
+      {0.0, false, 1, "0.0"},   {-0.04, false, 1, "0.0"},  // no negative zero
+      {12.0, true, 1, "12.0"},  {80.0, true, 0, "80"},   {1234567.0, true, 0, "1234567"},
+      {0.05, false, 0, "0"},    {0.5, false, 0, "1"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = c.asFloat ? TextFormat::Fixed(static_cast<float>(c.value), c.decimals)
+                                       : TextFormat::Fixed(c.value, c.decimals);
+    EXPECT_EQ(text, c.expected) << c.value << " with " << c.decimals << " decimals";
+  }
+}
+
 }  // namespace
