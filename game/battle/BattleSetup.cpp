@@ -6,7 +6,6 @@
 #include "engine/BehaviourRegistry.h"
 #include "game/battle/PlayerStatus.h"
 #include "game/battle/PlayerStatusPanel.h"
-#include "game/battle/StatusButton.h"
 #include "game/core/DebugCommands.h"
 #include "game/core/PlayerData.h"
 #include "game/core/TextFormat.h"
@@ -69,6 +68,5 @@ void BattleSetup::Install() {
   LinkPlayer();
   auto& behaviours = engine::BehaviourRegistry::Get();
   behaviours.Register<PlayerStatusPanel>("PlayerStatusPanel");
-  behaviours.Register<StatusButton>("StatusButton");
   DebugCommands::Register("status", "status: the status window's numbers, one per line", PrintStatus);
 }

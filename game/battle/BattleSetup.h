@@ -1,8 +1,8 @@
 #pragma once
 
 // Wires the battle numbers into the game: the player's refreshes reach PlayerStatus (and the open status
-// window), the fatigue rules get the maximum stamina, the layouts may name the status window and its
-// button, and the runner gets `debug status`.
+// window), the fatigue rules get the maximum stamina, layouts may name the status window, and the
+// runner gets `debug status`.
 class BattleSetup {
  public:
   static void Install();

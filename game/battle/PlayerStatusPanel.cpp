@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/LayoutLoader.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/PictureInfo.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -30,7 +30,7 @@ constexpr float kChipGap = 10;
 // A picture only when the art exists: the panel keeps its plain shape until then.
 bool SetSpriteIfPresent(engine::Node* node, const std::string& path) {
   if (node == nullptr || !node->image) return false;
-  if (!engine::Resources::IsSafePath(path) || !engine::Resources::Resolve(path, {".png"})) return false;
+  if (!engine::Resources::IsSafePath(path) || !engine::PictureInfo::Exists(path)) return false;
   node->image->sprite = path;
   node->image->color = {1, 1, 1, 1};
   return true;
@@ -64,22 +64,6 @@ std::string FirstLetter(const std::string& text) {
 PlayerStatusPanel* PlayerStatusPanel::GetInstance() {
   engine::Scene* scene = engine::SceneManager::Get().Current();
   return scene != nullptr ? scene->FindBehaviour<PlayerStatusPanel>(kNodeName) : nullptr;
-}
-
-PlayerStatusPanel* PlayerStatusPanel::Open() {
-  if (PlayerStatusPanel* open = GetInstance()) return open;
-  engine::Scene* scene = engine::SceneManager::Get().Current();
-  if (scene == nullptr) return nullptr;
-  engine::Node* parent = scene->Find(Const::Path::Canvas);
-  engine::Node* node = engine::LayoutLoader::Instantiate(kLayout, parent != nullptr ? *parent : scene->Root());
-  PlayerStatusPanel* panel = node != nullptr ? node->GetBehaviour<PlayerStatusPanel>() : nullptr;
-  if (panel == nullptr) {
-    engine::Log::Error("PlayerStatusPanel: cannot build " + std::string(kLayout));
-    return nullptr;
-  }
-  panel->Bind();
-  PlayerStatus::GetInstance().UpdateStatus();
-  return panel;
 }
 
 engine::Node* PlayerStatusPanel::Find(const char* path) const {
@@ -116,7 +100,6 @@ void PlayerStatusPanel::Bind() {
   highlight_ = Find("Highlight");
   onClick("ButtonNext", [this] { OnClickLButton(); });
   onClick("ButtonRaise", [this] { OnClickRButton(); });
-  onClick("ButtonClose", [this] { CloseWindow(); });
   onClick("TabStatus", [this] {
     SoundManager::PlayButtonSE();
     ShowPage(false);
@@ -136,7 +119,11 @@ void PlayerStatusPanel::Bind() {
   MoveCursorParam(0);  // the cursor starts on VIT
 }
 
-void PlayerStatusPanel::Start() { Bind(); }
+void PlayerStatusPanel::Start() {
+  Bind();
+  PlayerStatus::GetInstance().CalcStatus();
+  Refresh();
+}
 
 void PlayerStatusPanel::ShowPage(bool isGrowth) {
   isGrowthPage_ = isGrowth;
@@ -199,6 +186,14 @@ void PlayerStatusPanel::UpdateEnableButton() {
 }
 
 void PlayerStatusPanel::Update(float deltaSeconds) {
+  // Shown again after being hidden: what changed meanwhile without a refresh shows now.
+  if (engine::Scene* scene = GetScene()) {
+    if (scene->FrameCount() != lastFrame_ + 1) {
+      PlayerStatus::GetInstance().CalcStatus();
+      Refresh();
+    }
+    lastFrame_ = scene->FrameCount();
+  }
   if (!isGrowthPage_) return;
   const float a = 1.0f - std::fabs(std::sin(animationTick));
   if (highlight_ != nullptr && highlight_->image) highlight_->image->color = {a, a, 0, 1};
@@ -207,11 +202,6 @@ void PlayerStatusPanel::Update(float deltaSeconds) {
     name->label->color.a = a * 0.5f + 0.5f;
   }
   animationTick += deltaSeconds * PlayerStatus::GetInstance().animationSpeedRate;
-}
-
-void PlayerStatusPanel::CloseWindow() {
-  SoundManager::PlayButtonSE();
-  GetNode().Destroy();
 }
 
 // ---- what the panel shows ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -11,15 +12,15 @@ class Node;
 
 // The status window: the player's condition, the derived battle numbers and card odds on one page, and
 // the six parameters raised by growth points on the other. It only shows what PlayerStatus and the
-// player state give, and turns presses into PlayerStatus calls. One at a time, over the current scene.
+// player state give, and turns presses into PlayerStatus calls. The screen that holds it shows and hides
+// it (the town's bottom bar); it refreshes whenever the status does, and again each time it is shown.
 class PlayerStatusPanel : public engine::Behaviour {
  public:
   static constexpr const char* kLayout = "Prefabs/UI/StatusWindow";
   static constexpr const char* kNodeName = "StatusWindow";
 
-  // Opens the window over the current scene (or gives the one already open); null without a scene.
-  static PlayerStatusPanel* Open();
-  static PlayerStatusPanel* GetInstance();  // the open window, or null
+  // The window of the current scene, shown or not; null when the scene has none.
+  static PlayerStatusPanel* GetInstance();
 
   void Start() override;
   void Update(float deltaSeconds) override;
@@ -33,7 +34,6 @@ class PlayerStatusPanel : public engine::Behaviour {
   void OnClickStatusArea(int index);
   void MoveCursorParam(int index);
   void UpdateEnableButton();
-  void CloseWindow();
 
   int cursorIndex = 0;
   float animationTick = 0;
@@ -52,6 +52,7 @@ class PlayerStatusPanel : public engine::Behaviour {
 
   bool bound_ = false;
   bool isGrowthPage_ = false;
+  std::uint64_t lastFrame_ = 0;  // the last frame it was updated on screen
   engine::Color windowColor_{};
   engine::Color hpTextColor_{};
   engine::Color raiseColor_{};

@@ -36,6 +36,9 @@ engine::Node* Caption(engine::Node* button) {
 
 constexpr Str kBottomCaptions[] = {Str::TOWN_BUTTON_ITEM, Str::TOWN_BUTTON_EQUIP, Str::TOWN_BUTTON_MOVE,
                                    Str::TOWN_BUTTON_STATUS, Str::TOWN_BUTTON_SETTING};
+// The windows of the bottom bar, by WindowType, found by these names on the screen. A window that is
+// not there leaves its button unpressable.
+constexpr const char* kWindowNames[] = {"ItemWindow", "EquipWindow", "QuestWindow", "StatusWindow", "SettingWindow"};
 
 }  // namespace
 
@@ -91,6 +94,9 @@ void TownManager::Start() {
     if (button == nullptr || !button->button) continue;
     button->button->onClick = actions[i];
     if (engine::Node* text = Caption(button); text && text->label) text->label->text = StringData::Get(kBottomCaptions[i]);
+  }
+  for (int type = 0; type < WindowTypeCount; ++type) {
+    if (engine::Node* window = GetNode().Find(kWindowNames[type])) SetWindow(static_cast<WindowType>(type), window);
   }
   RefreshBottomButtons();
   Init();

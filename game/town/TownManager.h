@@ -29,7 +29,8 @@ class DungeonController;
 //
 // What plugs in: `onSelect` receives the pressed choice (the town's script); RestoreScenario() continues
 // the town at the player's town place; SetWindow registers the window of a bottom button (a button without
-// a window stays unpressable); `onClickMove` is the Move button.
+// a window stays unpressable; the screen's ItemWindow, EquipWindow, QuestWindow, StatusWindow and
+// SettingWindow are registered at start); `onClickMove` is the Move button.
 class TownManager : public engine::Behaviour, public TownScreen {
  public:
   enum class WindowType : int { Item = 0, Equip = 1, Quest = 2, Status = 3, Setting = 4 };

@@ -25,7 +25,11 @@ class StatusPanelTest : public EquipFixture {
       return str ? std::optional<std::string>(StringData::Get(*str)) : std::nullopt;
     });
     engine::SceneManager::Get().Register("StatusPanelTest", [](engine::Scene& scene) {
-      scene.Root().CreateChild("Canvas").rect = engine::RectTransform::Stretch();
+      engine::Node& canvas = scene.Root().CreateChild("Canvas");
+      canvas.rect = engine::RectTransform::Stretch();
+      engine::Node* window = engine::LayoutLoader::Instantiate(PlayerStatusPanel::kLayout, canvas);
+      ASSERT_NE(window, nullptr);
+      window->SetActive(false);  // as the town holds it until its button is pressed
     });
     StringData::SetLanguage(StringData::Lang::English);
     engine::SceneManager::Get().LoadScene("StatusPanelTest");
@@ -37,6 +41,13 @@ class StatusPanelTest : public EquipFixture {
     EquipFixture::TearDown();
   }
   static void Step() { engine::SceneManager::Get().Step(1.0 / 60.0); }
+  // The town's button shows the window; its first frame follows.
+  static PlayerStatusPanel* Show() {
+    PlayerStatusPanel* panel = PlayerStatusPanel::GetInstance();
+    if (panel != nullptr) panel->GetNode().SetActive(true);
+    Step();
+    return panel;
+  }
   static engine::Scene& SceneNow() { return *engine::SceneManager::Get().Current(); }
   static void Tap(const char* path) {
     engine::Node* node = PlayerStatusPanel::GetInstance()->GetNode().Find(path);
@@ -68,8 +79,7 @@ TEST_F(StatusPanelTest, TheRaiseButtonFollowsTheCursorAndNeverSpendsOnACappedPar
   PlayerData& player = PlayerData::GetInstance();
   player.playerGp = 10;
   player.playerStr = 99;
-  ASSERT_NE(PlayerStatusPanel::Open(), nullptr);
-  EXPECT_EQ(PlayerStatusPanel::Open(), PlayerStatusPanel::GetInstance()) << "one window at a time";
+  ASSERT_NE(Show(), nullptr);
   Tap("TabGrowth");
   Step();
   EXPECT_TRUE(Shown("PageGrowth"));
@@ -108,8 +118,7 @@ TEST_F(StatusPanelTest, TheStatusPageShowsTheDerivedNumbersAndTheirArrows) {
   LoadLists(Slots({{EquipType::Weapon, "107"}, {EquipType::Shield, "110"}, {EquipType::Accessory1, "132"},
                    {EquipType::Armor, "121"}, {EquipType::Mantle, "124"}}),
             "");
-  PlayerStatusPanel::Open();
-  Step();
+  Show();
   // Fire rod (Atk 1, Mag 12), shield, pendant (Atk 2, INT +2), armour, fire mantle: 12.7 carried.
   EXPECT_TRUE(Shown("Overweight"));
   EXPECT_FALSE(Shown("TextNoStatus"));
@@ -149,7 +158,7 @@ TEST_F(StatusPanelTest, BoostsShowInBattleOnly) {
   PlayerData& player = PlayerData::GetInstance();
   player.skillUpPercentAtk = 0.5f;
   player.skillUpPercentMagic = 12.9f;
-  PlayerStatusPanel::Open();
+  Show();
   EXPECT_FALSE(Shown("BoostAtk"));
   bool inBattle = true;
   PlayerStatus::Subsystems().isInBattle = [&inBattle] { return inBattle; };
@@ -165,7 +174,7 @@ TEST_F(StatusPanelTest, BoostsShowInBattleOnly) {
 
 TEST_F(StatusPanelTest, AZeroMaximumDrawsAnEmptyGaugeAndTheDyingTintFollowsTheHp) {
   PlayerData& player = PlayerData::GetInstance();
-  PlayerStatusPanel::Open();
+  Show();
   const engine::Color calm = Part("Window")->image->color;
   player.playerHp = 30;  // of 100: trunc(30.0)
   PlayerStatus::GetInstance().UpdateStatus();
@@ -182,13 +191,16 @@ TEST_F(StatusPanelTest, AZeroMaximumDrawsAnEmptyGaugeAndTheDyingTintFollowsTheHp
   EXPECT_EQ(Part("HpGauge")->image->fillAmount, 0.0f);
 }
 
-TEST_F(StatusPanelTest, ClosingRemovesTheWindowAndLaterRefreshesFindNone) {
-  PlayerStatusPanel::Open();
-  Tap("ButtonClose");
+TEST_F(StatusPanelTest, AHiddenWindowShowsTheLatestNumbersWhenShownAgain) {
+  PlayerStatusPanel* panel = Show();
+  EXPECT_EQ(Text("TextCoin"), "300 G");
+  panel->GetNode().SetActive(false);
   Step();
-  EXPECT_EQ(PlayerStatusPanel::GetInstance(), nullptr);
-  PlayerData::GetInstance().AddGold(5);  // refreshes the status with no window open
-  EXPECT_NE(PlayerStatusPanel::Open(), nullptr) << "and it opens again";
+  PlayerData::GetInstance().AddGold(5);  // refreshes the hidden window too
+  EXPECT_EQ(Text("TextCoin"), "305 G");
+  PlayerData::GetInstance().coinCount = 999;  // a change that refreshes nothing
+  Show();
+  EXPECT_EQ(Text("TextCoin"), "999 G");
 }
 
 }  // namespace
