@@ -20,6 +20,7 @@
 #include "game/core/TitleManager.h"
 #include "game/data/TableCheck.h"
 #include "game/dungeon/DungeonSetup.h"
+#include "game/equipment/EquipCheck.h"
 #include "game/equipment/EquipmentSetup.h"
 #include "game/presentation/PictureCheck.h"
 #include "game/presentation/PresentationSetup.h"
@@ -94,6 +95,7 @@ int GameSetup::CheckContent() {
   // Each content area adds its checks here: texts, tables, scripts, layouts, pictures, sounds.
   StringCheck::Check(report);
   TableCheck::Check(report);
+  EquipCheck::Check(report);
   PictureCheck::Check(report);
   SoundCheck::Check(report);
   ScenarioCheck::Check(report);

@@ -1,0 +1,10 @@
+#pragma once
+
+class ContentReport;
+
+// The equipment's part of the content checker: every piece of the new game's outfit
+// (EquipManager::DefaultEquipItems) is a row of EquipData and belongs in the slot it is put in.
+class EquipCheck {
+ public:
+  static void Check(ContentReport& report);
+};
