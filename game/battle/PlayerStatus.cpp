@@ -60,7 +60,7 @@ PlayerStatus::Inputs PlayerStatus::CurrentInputs() {
   in.men = player.PlayerMen();
   in.playerHp = player.playerHp;
   in.maxHp = player.PlayerMaxHp();
-  in.isInBattle = Subsystems().isInBattle && Subsystems().isInBattle();
+  in.isInBattle = IsInBattle();
   in.isTired = player.IsTired();
   in.skillUpPercentAtk = player.skillUpPercentAtk;
   in.skillUpPercentDef = player.skillUpPercentDef;
@@ -111,8 +111,7 @@ int PlayerStatus::PlayerInt(const Inputs& in) {
 
 int PlayerStatus::PlayerInt() const {
   const PlayerData& player = PlayerData::GetInstance();
-  const bool inBattle = Subsystems().isInBattle && Subsystems().isInBattle();
-  return player.PlayerInt() + (inBattle ? static_cast<int>(player.skillUpPercentMagic) : 0);
+  return player.PlayerInt() + (IsInBattle() ? static_cast<int>(player.skillUpPercentMagic) : 0);
 }
 
 float PlayerStatus::GetEvasionPt(const Inputs& in, int equipAgi, float totalWeight) const {

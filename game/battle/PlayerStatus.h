@@ -47,6 +47,7 @@ class PlayerStatus {
     std::function<void()> onStatusUpdated;   // after UpdateStatus (the card row's guards)
   };
   static Links& Subsystems();
+  static bool IsInBattle() { return Subsystems().isInBattle && Subsystems().isInBattle(); }
 
   static PlayerStatus& GetInstance();
   static void ResetInstance();

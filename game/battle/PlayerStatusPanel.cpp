@@ -346,7 +346,7 @@ void PlayerStatusPanel::RefreshCards() {
 
 void PlayerStatusPanel::RefreshChips() {
   const PlayerData& player = PlayerData::GetInstance();
-  const bool inBattle = PlayerStatus::CurrentInputs().isInBattle;
+  const bool inBattle = PlayerStatus::IsInBattle();
   SetShown("StatusPoison", player.isPoison);
   SetShown("StatusBleed", player.isBleed);
   SetShown("StatusParalysis", player.isParalysis);
