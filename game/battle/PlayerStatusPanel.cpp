@@ -224,7 +224,7 @@ void PlayerStatusPanel::Refresh() {
   if (engine::Node* day = Find("TextDay")) day->rect.position.x = moon ? 76.0f : 20.0f;
 
   const int maxHp = player.PlayerMaxHp();
-  SetText("TextHp", std::to_string(player.playerHp) + " / " + std::to_string(maxHp));
+  SetText("TextHp", StringData::Format(Str::PS_FMT_PAIR, player.playerHp, maxHp));
   if (engine::Node* gauge = Find("HpGauge"); gauge != nullptr && gauge->image) {
     gauge->image->fillAmount = maxHp > 0 ? std::clamp(static_cast<float>(player.playerHp) / maxHp, 0.0f, 1.0f) : 0.0f;
   }
@@ -233,7 +233,8 @@ void PlayerStatusPanel::Refresh() {
 
   const auto* character = player.GetCurrentCharacter();
   SetText("TextName", character != nullptr ? character->Name() : player.playerName);
-  SetText("TextSecondName", character != nullptr ? character->SecondName() + " / " + player.PlayerJob() : "");
+  SetText("TextSecondName",
+          character != nullptr ? StringData::Format(Str::PS_FMT_PAIR, character->SecondName(), player.PlayerJob()) : "");
   const bool face = character != nullptr && SetSpriteIfPresent(Find("Face"), character->ImagePathFace());
   SetShown("Face/Initial", !face);
   SetText("Face/Initial", FirstLetter(character != nullptr ? character->Name() : player.playerName));
@@ -269,7 +270,7 @@ void PlayerStatusPanel::RefreshParams() {
   }
   const float allowed = player.GetAllowableWeight();
   SetText("CellWeight/Text",
-          StringData::Format(Str::PS_FMT_WEIGHT, TextFormat::Fixed(EquipManager::GetInstance().GetTotalEquipWeight(), 1),
+          StringData::Format(Str::PS_FMT_PAIR, TextFormat::Fixed(EquipManager::GetInstance().GetTotalEquipWeight(), 1),
                              TextFormat::Fixed(allowed, 0)));
   // The growth page's own summary of what the parameters give.
   SetText("TextPreview", StringData::Get(Str::SHORT_TEXT_PHYSICAL_ATK) + " " +
