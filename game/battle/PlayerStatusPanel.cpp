@@ -110,7 +110,6 @@ void PlayerStatusPanel::Bind() {
   });
   if (engine::Node* window = Find("Window"); window != nullptr && window->image) windowColor_ = window->image->color;
   if (engine::Node* hp = Find("TextHp"); hp != nullptr && hp->label) hpTextColor_ = hp->label->color;
-  if (engine::Node* raise = Find("ButtonRaise"); raise != nullptr && raise->image) raiseColor_ = raise->image->color;
   for (int level = 1; level <= 3; ++level) {
     const std::string name = "LabelCardLv" + std::to_string(level);
     SetText(name.c_str(), StringData::Format(Str::PS_FMT_CARD_LEVEL, level));
@@ -129,7 +128,8 @@ void PlayerStatusPanel::ShowPage(bool isGrowth) {
   isGrowthPage_ = isGrowth;
   SetShown("PageStatus", !isGrowth);
   SetShown("PageGrowth", isGrowth);
-  const engine::Color on{0.24f, 0.35f, 0.6f, 1}, off{0.16f, 0.2f, 0.31f, 1};
+  // The chosen page's tab in the plate's own colours, the other one dimmed.
+  const engine::Color on{1, 1, 1, 1}, off{0.55f, 0.6f, 0.72f, 1};
   if (engine::Node* tab = Find("TabStatus"); tab != nullptr && tab->image) tab->image->color = isGrowth ? off : on;
   if (engine::Node* tab = Find("TabGrowth"); tab != nullptr && tab->image) tab->image->color = isGrowth ? on : off;
   if (isGrowth) UpdateEnableButton();
@@ -177,12 +177,7 @@ void PlayerStatusPanel::MoveCursorParam(int index) {
 }
 
 void PlayerStatusPanel::UpdateEnableButton() {
-  engine::Node* button = Find("ButtonRaise");
-  const bool enabled = PlayerStatus::GetInstance().CanRaiseParam(cursorIndex);
-  Lib::SetButtonEnable(button, enabled);
-  if (button != nullptr && button->image) {
-    button->image->color = enabled ? raiseColor_ : Times(raiseColor_, {0.55f, 0.55f, 0.55f, 1});
-  }
+  Lib::SetButtonEnable(Find("ButtonRaise"), PlayerStatus::GetInstance().CanRaiseParam(cursorIndex));
 }
 
 void PlayerStatusPanel::Update(float deltaSeconds) {
@@ -399,6 +394,9 @@ void PlayerStatusPanel::RefreshDying() {
   // The window keeps its own shade and takes the dying tint over it, as a tinted frame would.
   if (engine::Node* window = Find("Window"); window != nullptr && window->image) {
     window->image->color = dying ? Times(windowColor_, status.colorWindowDying) : windowColor_;
+  }
+  if (engine::Node* frame = Find("Window/Frame"); frame != nullptr && frame->image) {
+    frame->image->color = dying ? status.colorWindowDying : engine::Color{1, 1, 1, 1};
   }
   if (engine::Node* hp = Find("TextHp"); hp != nullptr && hp->label) {
     hp->label->color = dying ? status.colorTextDying : hpTextColor_;

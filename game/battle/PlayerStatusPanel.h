@@ -55,7 +55,6 @@ class PlayerStatusPanel : public engine::Behaviour {
   std::uint64_t lastFrame_ = 0;  // the last frame it was updated on screen
   engine::Color windowColor_{};
   engine::Color hpTextColor_{};
-  engine::Color raiseColor_{};
   std::array<engine::Node*, 6> params_{};
   engine::Node* highlight_ = nullptr;
 };
