@@ -5,7 +5,7 @@ set -u
 binary=$1; play=$2
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-script=$'idle\ntap "Story"\nidle\ndebug status\ndebug give equip 27 1 cursed\ndebug give equip 25 2 1\nvalue Story.EquipLoad.DataList'
+script=$'idle\ndebug first-play\ntap ButtonStory\nidle\ndebug status\ndebug give equip 27 1 cursed\ndebug give equip 25 2 1\nvalue Story.EquipLoad.DataList'
 out=$(printf '%s\n' "$script" | "$binary" --headless --data-dir "$data" --seed 1 --script - 2>/dev/null) || {
   echo "the script failed:"; echo "$out"; exit 1; }
 expected='VIT 10 (3)
@@ -37,7 +37,7 @@ if [ "$out" != "$expected" ]; then
   echo "printed lines differ"; diff <(echo "$expected") <(echo "$out"); exit 1
 fi
 for bad in "debug give equip 99999" "debug give equip 27 x" "debug give equip 27 0 shiny" "debug give equip"; do
-  printf 'idle\ntap "Story"\nidle\n%s\n' "$bad" | "$binary" --headless --data-dir "$data" --seed 1 --script - >/dev/null 2>&1
+  printf 'idle\ndebug first-play\ntap ButtonStory\nidle\n%s\n' "$bad" | "$binary" --headless --data-dir "$data" --seed 1 --script - >/dev/null 2>&1
   [ $? -eq 2 ] || { echo "not a script error: $bad"; exit 1; }
 done
 echo "status_debug: ok"
