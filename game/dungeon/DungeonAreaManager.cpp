@@ -79,7 +79,7 @@ bool DungeonAreaManager::Generate(int id, bool isRestoreLoad) {
 
   auto& areaTable = DungeonAreaTable::GetInstance();
   auto& eventTable = DungeonEvent::GetInstance();
-  if (record->MaxFloor < 1 || areaTable.List().empty() || eventTable.List().empty()) {
+  if (record->MaxFloor < 1 || record->MaxFloor > kMaxFloors || areaTable.List().empty() || eventTable.List().empty()) {
     engine::Log::Error("Generate: dungeon " + std::to_string(id) + " has no floors to build (MaxFloor " +
                        std::to_string(record->MaxFloor) + ", " + std::to_string(areaTable.List().size()) +
                        " floor rows, " + std::to_string(eventTable.List().size()) + " event rows)");
@@ -89,14 +89,22 @@ bool DungeonAreaManager::Generate(int id, bool isRestoreLoad) {
 
   GenerateLayout(id, record->MaxFloor, [&](int floor) {
     FloorSetting setting;
+    // Table cells are checked where they are read: outside what a floor can be, a log and the default.
+    auto within = [&](const char* column, int value, int lo, int hi, int fallback) {
+      if (value >= lo && value <= hi) return value;
+      engine::Log::Error("Generate: dungeon " + std::to_string(id) + " floor " + std::to_string(floor + 1) + ": " +
+                         column + " " + std::to_string(value) + " is outside " + std::to_string(lo) + ".." +
+                         std::to_string(hi) + "; " + std::to_string(fallback) + " is used");
+      return fallback;
+    };
     if (const auto* p = areaTable.GetData(id, floor)) {
-      setting.MaxArea = p->MaxArea;
-      setting.MaxDeadEnd = p->MaxDeadEnd;
-      setting.PlusMinus = p->PlusMinus;
+      setting.MaxArea = within("MaxArea", p->MaxArea, 0, kMaxAreasPerFloor, 0);
+      setting.MaxDeadEnd = within("MaxDeadEnd", p->MaxDeadEnd, 0, kMaxAreasPerFloor, 0);
+      setting.PlusMinus = within("PlusMinus", p->PlusMinus, 0, kMaxAreasPerFloor, 0);
       setting.IsExistSpring = p->IsExistSpring;
     }
     if (const auto* e = eventTable.GetData(id, floor)) {
-      setting.Rope = e->Rope;
+      setting.Rope = within("Rope", e->Rope, 0, 100, 0);
       setting.MonsterIdBoss = e->MonsterIdBoss;
     }
     return setting;

@@ -33,6 +33,9 @@ class DungeonAreaManager {
   using FloorSettingSource = std::function<FloorSetting(int floor)>;
 
   static constexpr char SEPARATOR = '|';
+  // The most a table may ask for; beyond, the row is refused where it is read (see Generate).
+  static constexpr int kMaxFloors = 999;
+  static constexpr int kMaxAreasPerFloor = 999;
   static constexpr int LAST_DUNGON_ID = 13;   // its boss room and last-floor rooms are lit
   static constexpr int LAST_STORY_DUNGEON_ID = 6;
 

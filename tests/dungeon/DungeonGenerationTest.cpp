@@ -283,3 +283,29 @@ TEST_F(DungeonTest, AreaDataOfEveryKind) {
 }
 
 }  // namespace
+
+// Floor settings a table gives outside what a floor can be are refused where they are read, with a log
+// naming the dungeon and floor: a cell near the int limit neither overflows nor asks for billions of areas.
+TEST_F(DungeonTest, TableSettingsOutOfRangeAreRefusedWithALog) {
+  const std::string head = "DungeonId,Floor,DataFileName,MaxArea,MaxDeadEnd,PlusMinus,TreasureLvList,TreasureExLvList,"
+                           "ItemeLvList,PercentRareEquip,RareEquipLvList,IsExistSpring\n";
+  SettingData::SetPlayMode(SettingData::Mode::Challenge);  // every entry builds afresh
+  const std::string rows[] = {
+      "1,1,Cellar,2147483647,4,2147483647,1,2,\"1,2\",3.0,2,1\n",
+      "1,1,Cellar,18,-2147483648,2,1,2,\"1,2\",3.0,2,1\n",
+  };
+  for (const std::string& row : rows) {
+    SCOPED_TRACE(row);
+    std::string table = head + row;
+    for (int floor = 2; floor <= 3; ++floor) table += "1," + std::to_string(floor) + ",Cellar,18,4,2,1,2,\"1,2\",3.0,2,0\n";
+    engine::Resources::SetText("Data/DungeonAreaTable", ".csv", table);
+    DungeonAreaTable::ResetInstance();
+    Seed(3);
+    LogCapture log;
+    ASSERT_TRUE(Manager().Generate(1, false));
+    EXPECT_TRUE(log.HasError("dungeon 1 floor 1: ")) << (log.errors.empty() ? "no error" : log.errors.front());
+    EXPECT_LT(Manager().ListDungeonArea().size(), 200u);
+  }
+  engine::Resources::ClearCache();
+  DungeonAreaTable::ResetInstance();
+}
