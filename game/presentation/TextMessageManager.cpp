@@ -15,11 +15,14 @@ namespace {
 
 constexpr std::string_view kCloseTag = "</color>";
 
-// Bytes of the UTF-8 character starting at s[i] (1 for a stray byte, so the scan always moves on).
+// Bytes of the UTF-8 character starting at s[i] (1 for a stray byte, so the scan always moves on). Only
+// continuation bytes count: a broken character never swallows the "<" of a tag after it.
 std::size_t CharLength(std::string_view s, std::size_t i) {
   const auto c = static_cast<unsigned char>(s[i]);
-  std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-  return std::min(n, s.size() - i);
+  const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+  std::size_t length = 1;
+  while (length < n && i + length < s.size() && (static_cast<unsigned char>(s[i + length]) & 0xC0) == 0x80) ++length;
+  return length;
 }
 
 bool IsOpenTag(std::string_view s, std::size_t i) {

@@ -30,6 +30,8 @@ TEST(TypingSteps, ColourTagsArriveWholeAndOpenSpansShowClosed) {
       {"a tag that is no colour is plain text", "a<color=red>b", 1,
        {"a", "a<", "a<c", "a<co", "a<col", "a<colo", "a<color", "a<color=", "a<color=r", "a<color=re",
         "a<color=red", "a<color=red>", "a<color=red>b"}},
+      {"a broken character does not swallow the tag after it", "a\xE4" + T + "b" + U, 1,
+       {"a", "a\xE4", "a\xE4" + T + "b" + U, "a\xE4" + T + "b" + U}},
       {"Japanese letters are whole characters", "勇者" + T + "剣" + U, 1, {"勇", "勇者", "勇者" + T + "剣" + U, "勇者" + T + "剣" + U}},
   };
   for (const Case& c : cases) {
