@@ -73,19 +73,19 @@ TEST_F(TableCheckTest, ReferencesRangesAndPercentagesOfACopiedSet) {
     text.replace(at, from.size(), to);
     std::ofstream(path, std::ios::trunc) << text;
   };
-  edit("DungeonEvent", "\"1:50,2:50\"", "\"1:50,2:40\"");
+  edit("DungeonEvent", "\"1:55,2:45\"", "\"1:55,2:35\"");
   edit("MaterialCraftData", "6,2,-1,0", "42,2,-1,0");
-  edit("CharacterData", "CHARA_JOB_50", "CHARA_JOB_NOBODY");
+  edit("CharacterData", "CHARA_JOB_3", "CHARA_JOB_NOBODY");
   edit("QuestData", "QUEST_NAME_004,1,51,", "QUEST_NAME_004,1,77,");
   edit("DungeonAreaTable", "1,1,Cellar,18,4,2", "1,1,Cellar,12,4,2");
   edit("CardLevelData", "20,90,10,0", "20,90,20,0");
   edit("LevelData", "\n2,76,", "\n2,,");
   edit("MaterialCraftData", "\n1,1,5,1,-1,0,-1,0,-1,0,-1,-1,2\n", "\n1,1,5,1,-1,0,-1,0,-1,0,-1,-1,1\n");
-  edit("QuestData", "QUEST_REQUESTER_FOREMAN,1,QUEST_DESC_003,2,QUEST_SHORT_003,-1,-1,-1,12,",
-       "QUEST_REQUESTER_FOREMAN,2,QUEST_DESC_003,2,QUEST_SHORT_003,-1,-1,-1,12,");
+  edit("QuestData", "QUEST_REQUESTER_FOREMAN,1,QUEST_DESC_003,2,QUEST_SHORT_003,-1,-1,-1,502,",
+       "QUEST_REQUESTER_FOREMAN,2,QUEST_DESC_003,2,QUEST_SHORT_003,-1,-1,-1,502,");
   edit("QuestData", "QUEST_DESC_002,1,QUEST_SHORT_002,-1,-1,-1,1,", "QUEST_DESC_002,1,QUEST_SHORT_002,-1,-1,-1,-1,");
   edit("DungeonData", ",3,湿った", ",2147483647,湿った");
-  edit("MonsterData", "Mon_CellarWarden,地下蔵の番人,3,4,140,12,8,6,5,0,", "Mon_CellarWarden,地下蔵の番人,3,4,140,12,8,6,5,30,");
+  edit("MonsterData", "Mon_Rat_Warden,地下蔵の番人,3,3,378,30,5,23,23,0,", "Mon_Rat_Warden,地下蔵の番人,3,3,378,30,5,23,23,30,");
   const auto problems = CheckRoot(copy.path().string());
   const std::vector<std::string> parts = {
       "DungeonEvent.csv:2: listMonsterInfo: percentages add up to 90, not 100",
@@ -95,11 +95,11 @@ TEST_F(TableCheckTest, ReferencesRangesAndPercentagesOfACopiedSet) {
       "DungeonAreaTable.csv:2: MaxArea - PlusMinus must be at least 15",
       "CardLevelData.csv:2: LV1Percent + LV2Percent + LV3Percent is 110, not 100",
       "LevelData.csv:3: Exp: must be above 0 below level 99",
-      "MaterialCraftData.csv:6: duplicate product (first on line 5)",
+      "MaterialCraftData.csv:6: duplicate product (first on line 4)",
       "QuestData.csv:4: TypeId: a bar quest of type 2 or 3 could never be finished",
       "QuestData.csv:3: KeyMonsterId: an examination quest needs the monster to defeat",
       "DungeonData.csv:2: MaxFloor: 2147483647 is outside 1..999",
-      "DungeonEvent.csv:4: MonsterIdBoss: monster 5 runs away (ActRate01 30); a boss must have ActRate01 0",
+      "DungeonEvent.csv:4: MonsterIdBoss: monster 501 runs away (ActRate01 30); a boss must have ActRate01 0",
   };
   for (const auto& part : parts) {
     EXPECT_EQ(std::count_if(problems.begin(), problems.end(),
@@ -126,14 +126,14 @@ TEST_F(TableCheckTest, ValuesAtTheIntLimitsAreReportedWithoutOverflow) {
   };
   edit("DungeonAreaTable", "1,1,Cellar,18,4,2", "1,1,Cellar,18,4,-2147483648");
   edit("DungeonEvent", "\n1,1,30,40,", "\n1,1,2147483647,40,");
-  edit("DungeonEvent", "\"1:50,2:50\"", "\"1:2147483647,2:2147483647\"");
-  edit("MonsterData", "2,20,1,Cave Rat", "2,2147483647,2147483647,Cave Rat");
+  edit("DungeonEvent", "\"1:55,2:45\"", "\"1:2147483647,2:2147483647\"");
+  edit("MonsterData", "2,22,1,Cave Rat", "2,2147483647,2147483647,Cave Rat");
   const auto problems = CheckRoot(copy.path().string());
   const std::vector<std::string> parts = {
       "DungeonAreaTable.csv:2: PlusMinus: must not be negative",
       "DungeonEvent.csv:2: the event weights None..Treasure add up to 2147483717, more than an int holds",
       "DungeonEvent.csv:2: listMonsterInfo: percentages add up to 4294967294, not 100",
-      "MonsterData.csv:2: drop rates add up to 4294967304, more than 100",
+      "MonsterData.csv:2: drop rates add up to 4294967305, more than 100",
   };
   for (const auto& part : parts) {
     EXPECT_EQ(std::count_if(problems.begin(), problems.end(),
