@@ -1,13 +1,17 @@
 #include "game/data/TableCheck.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "game/core/Const.h"
 #include "game/core/ContentReport.h"
+#include "game/core/Lib.h"
 #include "game/core/StringData.h"
 #include "game/data/CardData.h"
 #include "game/data/CardLevelData.h"
@@ -35,6 +39,21 @@ constexpr int MinAreaMinusSpread = 15;
 constexpr int MinDeadEndMinusSpread = 2;
 constexpr int MaxLevel = 99;
 constexpr int MaxFloors = 999;
+// The item window shows the materials of ids 1..20 and 21..40 on its two tabs; other ids are held unseen.
+constexpr int MaxMaterialId = 40;
+// The dungeon merchant's stock of items.
+constexpr int MerchantItemIds[] = {1, 2, 3, 4, 5};
+// The tournament floor's monster list holds the opponents in the order they are met.
+constexpr std::size_t TournamentOpponents = 5;
+// The weapon the battle tutorial hands out.
+constexpr int TutorialWeaponId = 1010;
+// The gear a new game wears: id, EquipType, slot.
+struct FixedGear {
+  int id;
+  int type;
+  const char* slot;
+};
+constexpr FixedGear NewGameGear[] = {{11010, 11, "armour"}, {14020, 14, "mantle"}, {12010, 12, "gloves"}, {13030, 13, "shoes"}};
 
 template <class Fn>
 void ForEachLookup(Fn fn) {
@@ -55,6 +74,21 @@ void ForEachLookup(Fn fn) {
   fn(ScenarioData::GetInstance());
   fn(SkillData::GetInstance());
   fn(TournamentData::GetInstance());
+}
+
+
+// A floor's rarity list as the draws read it: an empty list means rarity 1.
+std::vector<int> RarityLevels(const std::string& text) {
+  std::vector<int> levels;
+  Lib::SetIntListByString(levels, text);
+  if (levels.empty()) levels.push_back(1);
+  return levels;
+}
+
+std::string JoinLevels(const std::vector<int>& levels) {
+  std::string out;
+  for (const int level : levels) out += (out.empty() ? "" : ",") + std::to_string(level);
+  return out;
 }
 
 // Reports problems against the rows of one loaded table.
@@ -232,6 +266,25 @@ void CheckDungeons(ContentReport& report) {
                           " so the floor has stairs down");
     }
     if (area.PlusMinus < 0) areaRows.Add(i, "PlusMinus: must not be negative");
+    // A chest draws its find from every record of a listed rarity; with none there is nothing to draw.
+    auto equipmentOfLevels = [&](const char* column, const std::string& text) {
+      const auto levels = RarityLevels(text);
+      for (const auto& equip : EquipData::GetInstance().RowsForCheck()) {
+        for (const int level : levels) {
+          if (equip.Rare == level) return;
+        }
+      }
+      areaRows.Add(i, std::string(column) + ": no equipment has rarity " + JoinLevels(levels) + ", so a chest would hold nothing");
+    };
+    equipmentOfLevels("TreasureLvList", area.TreasureLvList);
+    equipmentOfLevels("TreasureExLvList", area.TreasureExLvList);
+    if (area.PercentRareEquip > 0) equipmentOfLevels("RareEquipLvList", area.RareEquipLvList);
+    const auto itemLevels = RarityLevels(area.ItemeLvList);
+    const int highest = *std::max_element(itemLevels.begin(), itemLevels.end());
+    const auto& items = ItemData::GetInstance().RowsForCheck();
+    if (std::none_of(items.begin(), items.end(), [&](const auto& item) { return item.ItemRare <= highest; })) {
+      areaRows.Add(i, "ItemeLvList: no item has rarity " + std::to_string(highest) + " or lower, so a chest's item would be empty");
+    }
   }
 
   auto& monsters = MonsterDataTable::GetInstance();
@@ -249,6 +302,14 @@ void CheckDungeons(ContentReport& report) {
       eventRows.Add(i, "the event weights None..Treasure add up to " + std::to_string(weights) + ", more than an int holds");
     }
     eventRows.Range(i, "Rope", event.Rope, 0, 100);
+    // The goddess's battle fights MonsterIdGod; a normal chest (from a corridor or behind a rope) may be a mimic.
+    if (event.God > 0 && event.MonsterIdGod < 0) {
+      eventRows.Add(i, "MonsterIdGod: the floor has goddess statues (God " + std::to_string(event.God) +
+                           ") but no monster for the goddess's battle");
+    }
+    if ((event.Treasure > 0 || event.Rope > 0) && event.MonsterIdMimic < 0) {
+      eventRows.Add(i, "MonsterIdMimic: the floor has chests (Treasure or Rope) but no mimic for them");
+    }
     eventRows.Ref(i, "MonsterIdGod", event.MonsterIdGod, monsters, "monster");
     eventRows.Ref(i, "MonsterIdMimic", event.MonsterIdMimic, monsters, "monster");
     eventRows.Ref(i, "MonsterIdBoss", event.MonsterIdBoss, monsters, "monster");
@@ -363,12 +424,29 @@ void CheckMonsters(ContentReport& report) {
     const std::int64_t drops = std::int64_t{monster.DropItemRate} + monster.DropEquipRate + monster.DropMaterialRate +
                                monster.DropCrystalRate;
     if (drops > 100) rows.Add(i, "drop rates add up to " + std::to_string(drops) + ", more than 100");
+    // The bands are cumulative: a rate without its id still takes its rolls, and they fall to the next kind.
+    auto rateWithoutId = [&](const char* rate, int value, const char* id, int dropId) {
+      if (dropId == -1 && value > 0) {
+        rows.Add(i, std::string(rate) + ": " + std::to_string(value) + " with no " + id +
+                        "; its rolls fall to the next drop, so set it to 0");
+      }
+    };
+    rateWithoutId("DropItemRate", monster.DropItemRate, "DropItemId", monster.DropItemId);
+    rateWithoutId("DropEquipRate", monster.DropEquipRate, "DropEquipId", monster.DropEquipId);
+    rateWithoutId("DropMaterialRate", monster.DropMaterialRate, "DropMaterialId", monster.DropMaterialId);
   }
 }
 
 void CheckMaterials(ContentReport& report) {
   auto rows = For(MaterialData::GetInstance(), report);
   rows.Unique<int>("Id", [](const auto& r) { return r.Id; });
+  for (std::size_t i = 0; i < rows.Rows().size(); ++i) {
+    const int id = rows.Rows()[i].Id;
+    if (id < 1 || id > MaxMaterialId) {
+      rows.Add(i, "Id: " + std::to_string(id) + " is outside 1.." + std::to_string(MaxMaterialId) +
+                      "; the item window shows only materials 1..20 and 21..40");
+    }
+  }
 }
 
 void CheckQuests(ContentReport& report) {
@@ -425,6 +503,18 @@ void CheckSkills(ContentReport& report) {
     rows.Range(i, "addSkillType", skill.addSkillType, 0, 3);
     if (skill.WeaponId != -1) rows.Range(i, "WeaponId", skill.WeaponId, 0, 23);
   }
+  // A skill card uses the skill of the equipped weapon's type, the knuckles' without a weapon; with no skill
+  // of that type the card spends its points for nothing.
+  std::map<int, std::string> weaponTypes{{static_cast<int>(Entity_EquipData::Param::Type::Knuckle), "bare hands"}};
+  for (const auto& equip : EquipData::GetInstance().RowsForCheck()) {
+    if (equip.IsWeapon()) weaponTypes.emplace(equip.EquipType, "equipment " + std::to_string(equip.Id));
+  }
+  for (const auto& [type, user] : weaponTypes) {
+    if (SkillData::GetInstance().GetWeaponSkill(static_cast<Entity_EquipData::Param::Type>(type)) == nullptr) {
+      report.Add(SkillData::GetInstance().FileName(), 0,
+                 "no skill has WeaponId " + std::to_string(type) + " (" + user + " fights with it), so its skill cards do nothing");
+    }
+  }
 }
 
 void CheckTournaments(ContentReport& report) {
@@ -438,6 +528,70 @@ void CheckTournaments(ContentReport& report) {
     rows.Ref(i, "equipIdGold", cup.equipIdGold, equips, "equipment");
     rows.Ref(i, "equipIdSilver", cup.equipIdSilver, equips, "equipment");
     rows.Ref(i, "equipIdBronze", cup.equipIdBronze, equips, "equipment");
+  }
+}
+
+// Records the code names by id: the battle tutorial, the tournaments, the gear of a new game, the merchant.
+void CheckFixedRecords(ContentReport& report) {
+  auto& monsters = MonsterDataTable::GetInstance();
+  auto& equips = EquipData::GetInstance();
+  auto& dungeons = DungeonData::GetInstance();
+  // A monster of these battles that runs away ends them without a win and strands the player.
+  auto mustNotFlee = [&](int id, const std::string& role) {
+    const auto* monster = monsters.FindItemData(id);
+    if (monster == nullptr) {
+      report.Add(monsters.FileName(), 0, role + ": monster " + std::to_string(id) + " is missing");
+    } else if (monster->ActRate01 > 0) {
+      report.Add(monsters.FileName(), monsters.RowLine(static_cast<std::size_t>(monster - monsters.RowsForCheck().data())),
+                 role + ": monster " + std::to_string(id) + " runs away (ActRate01 " + std::to_string(monster->ActRate01) +
+                     "); it must have ActRate01 0");
+    }
+  };
+  mustNotFlee(Const::Id::BattleTutorialMonsterId, "the battle tutorial");
+  if (!dungeons.Exists(Const::Id::BattleTutorialDungeonId)) {
+    report.Add(dungeons.FileName(), 0, "the battle tutorial's dungeon 17 is missing");
+  }
+  const auto* mallet = equips.GetItemData(TutorialWeaponId);
+  if (mallet == nullptr || !mallet->IsWeapon()) {
+    report.Add(equips.FileName(), 0, "the battle tutorial hands out equipment 1010, which must be a weapon");
+  }
+  for (const auto& [id, type, slot] : NewGameGear) {
+    const auto* piece = equips.GetItemData(id);
+    if (piece == nullptr || piece->EquipType != type) {
+      report.Add(equips.FileName(), 0, "a new game wears equipment " + std::to_string(id) + " in its " + slot +
+                                           " slot; it must exist with EquipType " + std::to_string(type));
+    }
+  }
+  for (const int id : MerchantItemIds) {
+    if (!ItemData::GetInstance().Exists(id)) {
+      report.Add(ItemData::GetInstance().FileName(), 0, "the dungeon merchant sells item " + std::to_string(id) + ", which is missing");
+    }
+  }
+  for (const int cup : {Const::Id::TournamentDungeonIdNovice, Const::Id::TournamentDungeonIdMaster, Const::Id::TournamentDungeonIdLegend}) {
+    const std::string name = "tournament " + std::to_string(cup);
+    if (!dungeons.Exists(cup)) {
+      report.Add(dungeons.FileName(), 0, name + ": dungeon " + std::to_string(cup) + " is missing");
+      continue;
+    }
+    if (TournamentData::GetInstance().GetData(cup) == nullptr) {
+      report.Add(TournamentData::GetInstance().FileName(), 0, name + " has no row of prizes");
+    }
+    const auto* floor = DungeonEvent::GetInstance().FindData(cup, 0);
+    if (floor == nullptr) continue;  // reported with the floors
+    if (floor->listMonsterInfo.size() < TournamentOpponents) {
+      report.Add(DungeonEvent::GetInstance().FileName(), 0, name + ": floor 1's listMonsterInfo holds " +
+                                                                std::to_string(floor->listMonsterInfo.size()) + " opponents, not " +
+                                                                std::to_string(TournamentOpponents));
+    }
+    for (const auto& opponent : floor->listMonsterInfo) {
+      mustNotFlee(opponent.Id, name);
+      // The battle swaps these opponents for others by the story's state.
+      if (opponent.Id == Const::Id::MonsterIdAzan) mustNotFlee(Const::Id::MonsterIdCraig, name);
+      if (opponent.Id == Const::Id::MonsterIdFormerOverload) {
+        mustNotFlee(Const::Id::MonsterIdOverload, name);
+        mustNotFlee(Const::Id::MonsterIdCraig2, name);
+      }
+    }
   }
 }
 
@@ -462,6 +616,7 @@ void TableCheck::Check(ContentReport& report) {
   CheckQuests(report);
   CheckSkills(report);
   CheckTournaments(report);
+  CheckFixedRecords(report);
 }
 
 bool TableCheck::LoadAll() {

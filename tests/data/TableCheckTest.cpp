@@ -144,6 +144,68 @@ TEST_F(TableCheckTest, ValuesAtTheIntLimitsAreReportedWithoutOverflow) {
   EXPECT_EQ(problems.size(), parts.size());
 }
 
+// What the game looks up by id or draws from lists: the records the code names, the chests' and the
+// merchant's finds, the weapon skills; one fault of each kind in a copy of the shipped set.
+TEST_F(TableCheckTest, NamedRecordsFindsAndWeaponSkillsOfACopiedSet) {
+  TempDir copy;
+  std::filesystem::copy(MORVANTIS_ASSETS "/Data", copy.path() / "Data", std::filesystem::copy_options::recursive);
+  struct Fault {
+    const char* table;
+    const char* from;
+    const char* to;
+    const char* problem;
+  };
+  const Fault faults[] = {
+      {"MaterialData", "\n20,Mat_SilverIngot", "\n41,Mat_Spare,予備,Spare,1,,\n20,Mat_SilverIngot",
+       "MaterialData.csv:21: Id: 41 is outside 1..40"},
+      {"MonsterData", ",22,5,10,0,0,0,0,0,0,0,0,1,2,1,8,12100,", ",22,5,10,0,0,0,0,0,0,0,0,1,2,-1,8,12100,",
+       "MonsterData.csv:2: DropItemRate: 8 with no DropItemId"},
+      {"DungeonEvent", "\n1,1,30,40,4,6,3,8,2,2,0,1,4,0,0,0,0,10,221,", "\n1,1,30,40,4,6,3,8,2,2,0,1,4,0,0,0,0,10,-1,",
+       "DungeonEvent.csv:2: MonsterIdGod: the floor has goddess statues (God 2) but no monster"},
+      {"DungeonEvent", "\n1,2,30,40,4,6,3,8,2,2,0,1,4,0,0,0,0,10,221,201,", "\n1,2,30,40,4,6,3,8,2,2,0,1,4,0,0,0,0,10,221,-1,",
+       "DungeonEvent.csv:3: MonsterIdMimic: the floor has chests (Treasure or Rope) but no mimic"},
+      {"DungeonAreaTable", "1,1,Cellar,18,4,2,1,1,", "1,1,Cellar,18,4,2,8,1,",
+       "DungeonAreaTable.csv:2: TreasureLvList: no equipment has rarity 8, so a chest would hold nothing"},
+      {"DungeonAreaTable", "\"1,2\",\"1,1\",3.0", "\"1,2\",0,3.0", "DungeonAreaTable.csv:3: ItemeLvList: no item has rarity 0 or lower"},
+      {"SkillData", "0,2,1.0,0,0,5,Effects/Slash1", "0,2,1.0,0,0,-1,Effects/Slash1",
+       "SkillData.csv: no skill has WeaponId 5 (equipment 5010 fights with it)"},
+      {"MonsterData", "Mon_Sentinel_Straw,藁の番兵,2,0,9999,22,0,0,0,0,", "Mon_Sentinel_Straw,藁の番兵,2,0,9999,22,0,0,0,10,",
+       "MonsterData.csv:75: the battle tutorial: monster 999 runs away (ActRate01 10)"},
+      // the same sentinel stands as the tutorial floor's boss
+      {"MonsterData", "", "", "DungeonEvent.csv:29: MonsterIdBoss: monster 999 runs away (ActRate01 10)"},
+      {"MonsterData", "Mon_Fighter_Sorel,華剣のソレル,2,0,253,83,10,10,26,0,", "Mon_Fighter_Sorel,華剣のソレル,2,0,253,83,10,10,26,5,",
+       "MonsterData.csv:71: tournament 25: monster 626 runs away (ActRate01 5)"},
+      {"EquipData", "\n1010,Eq_Hammer0", "\n1011,Eq_Hammer0", "EquipData.csv: the battle tutorial hands out equipment 1010, which must be a weapon"},
+      {"EquipData", "Grey Mantle,0,14,", "Grey Mantle,0,13,", "EquipData.csv: a new game wears equipment 14020 in its mantle slot"},
+      {"ItemData", "\n4,Item_SoftStone", "\n31,Item_SoftStone", "ItemData.csv: the dungeon merchant sells item 4, which is missing"},
+      {"TournamentData", "\n1,24,", "\n1,27,", "TournamentData.csv: tournament 24 has no row of prizes"},
+      {"DungeonEvent", "\"321:20,322:20,323:20,324:20,635:20\"", "\"321:25,322:25,323:25,324:25\"",
+       "DungeonEvent.csv: tournament 26: floor 1's listMonsterInfo holds 4 opponents, not 5"},
+  };
+  auto edit = [&](const std::string& table, const std::string& from, const std::string& to) {
+    const auto path = copy.path() / "Data" / (table + ".csv");
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(path, std::ios::trunc) << text;
+  };
+  std::vector<std::string> expected;
+  for (const auto& fault : faults) {
+    if (*fault.from != '\0') edit(fault.table, fault.from, fault.to);
+    expected.push_back(fault.problem);
+  }
+  const auto problems = CheckRoot(copy.path().string());
+  for (const auto& part : expected) {
+    EXPECT_EQ(std::count_if(problems.begin(), problems.end(),
+                            [&](const std::string& p) { return p.find(part) != std::string::npos; }),
+              1)
+        << part;
+  }
+  EXPECT_EQ(problems.size(), expected.size()) << ::testing::PrintToString(problems);
+}
+
 TEST_F(TableCheckTest, CheckerProgramFailsOnTheBrokenFixture) {
   const std::string command = std::string(MORVANTIS_BINARY) + " --check-content --assets " + MORVANTIS_TEST_FIXTURES +
                               "/data/broken 2>/dev/null";
