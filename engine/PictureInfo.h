@@ -10,7 +10,7 @@ namespace engine {
 // Facts about a picture resource ("Images/Other/PlayerLVup" -> a .png under the asset roots), read from
 // the file so the headless backend needs no image library.
 //
-// A picture may be stored at a higher density than the canvas: "Mon_CaveRat@3x.png" holds three file
+// A picture may be stored at a higher density than the canvas: "Mon_Rat_Cave@3x.png" holds three file
 // pixels per canvas unit. Its size here is in canvas units (the file's size divided by 3), so code that
 // sizes a node from a picture gets the same rect whatever the density, and the renderer draws the dense
 // file into it without blurring. Under one root the plain file wins over a dense one.

@@ -114,7 +114,7 @@ TEST(PictureCheckTest, ATableRowNamingAMissingPictureOrAnimationIsReportedAtItsL
     text.replace(at, from.size(), to);
     std::ofstream(dir.path() / "Data" / (table + ".csv")) << text;
   };
-  copyWith("MonsterData", "Mon_MossSlime", "Mon_Nobody");
+  copyWith("MonsterData", "Mon_Slime_Moss", "Mon_Nobody");
   copyWith("SkillData", "Effects/Hit1", "Effects/Nothing");
   engine::Resources::SetRoots({dir.path(), MORVANTIS_ASSETS, MORVANTIS_GENERATED_ASSETS});
   TableCheck::ResetAll();
@@ -126,7 +126,7 @@ TEST(PictureCheckTest, ATableRowNamingAMissingPictureOrAnimationIsReportedAtItsL
       "MonsterData.csv:3: MonsterImage: missing picture Images/Monster/Mon_Nobody",
       "SkillData.csv:2: EffectPath: missing animation Anims/Prefabs/Battle/Effects/Nothing.json",
       // The slime's picture is still in the build, but no row names it any more, so it has no size to keep.
-      "Mon_MossSlime@3x.png: no picture family for Images/Monster/Mon_MossSlime",
+      "Mon_Slime_Moss@3x.png: no picture family for Images/Monster/Mon_Slime_Moss",
   };
   std::string all;
   for (const auto& p : report.Problems()) all += p + "\n";

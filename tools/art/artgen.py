@@ -61,7 +61,7 @@ def prune(folder, keep, extension):
 
 
 def strip_density(path):
-    """("Images/Monster/Mon_CaveRat", 3) for "Images/Monster/Mon_CaveRat@3x"."""
+    """("Images/Monster/Mon_Rat_Cave", 3) for "Images/Monster/Mon_Rat_Cave@3x"."""
     base, sep, tail = path.rpartition("@")
     if sep and tail.endswith("x") and tail[:-1].isdigit():
         return base, int(tail[:-1])
