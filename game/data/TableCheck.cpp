@@ -47,13 +47,6 @@ constexpr int MerchantItemIds[] = {1, 2, 3, 4, 5};
 constexpr std::size_t TournamentOpponents = 5;
 // The weapon the battle tutorial hands out.
 constexpr int TutorialWeaponId = 1010;
-// The gear a new game wears: id, EquipType, slot.
-struct FixedGear {
-  int id;
-  int type;
-  const char* slot;
-};
-constexpr FixedGear NewGameGear[] = {{11010, 11, "armour"}, {14020, 14, "mantle"}, {12010, 12, "gloves"}, {13030, 13, "shoes"}};
 
 template <class Fn>
 void ForEachLookup(Fn fn) {
@@ -531,7 +524,8 @@ void CheckTournaments(ContentReport& report) {
   }
 }
 
-// Records the code names by id: the battle tutorial, the tournaments, the gear of a new game, the merchant.
+// Records the code names by id: the battle tutorial, the tournaments, the merchant (the gear of a new game
+// is the equipment's own check).
 void CheckFixedRecords(ContentReport& report) {
   auto& monsters = MonsterDataTable::GetInstance();
   auto& equips = EquipData::GetInstance();
@@ -554,13 +548,6 @@ void CheckFixedRecords(ContentReport& report) {
   const auto* mallet = equips.GetItemData(TutorialWeaponId);
   if (mallet == nullptr || !mallet->IsWeapon()) {
     report.Add(equips.FileName(), 0, "the battle tutorial hands out equipment 1010, which must be a weapon");
-  }
-  for (const auto& [id, type, slot] : NewGameGear) {
-    const auto* piece = equips.GetItemData(id);
-    if (piece == nullptr || piece->EquipType != type) {
-      report.Add(equips.FileName(), 0, "a new game wears equipment " + std::to_string(id) + " in its " + slot +
-                                           " slot; it must exist with EquipType " + std::to_string(type));
-    }
   }
   for (const int id : MerchantItemIds) {
     if (!ItemData::GetInstance().Exists(id)) {

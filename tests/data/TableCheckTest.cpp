@@ -176,7 +176,6 @@ TEST_F(TableCheckTest, NamedRecordsFindsAndWeaponSkillsOfACopiedSet) {
       {"MonsterData", "Mon_Fighter_Sorel,華剣のソレル,2,0,253,83,10,10,26,0,", "Mon_Fighter_Sorel,華剣のソレル,2,0,253,83,10,10,26,5,",
        "MonsterData.csv:71: tournament 25: monster 626 runs away (ActRate01 5)"},
       {"EquipData", "\n1010,Eq_Hammer0", "\n1011,Eq_Hammer0", "EquipData.csv: the battle tutorial hands out equipment 1010, which must be a weapon"},
-      {"EquipData", "Grey Mantle,0,14,", "Grey Mantle,0,13,", "EquipData.csv: a new game wears equipment 14020 in its mantle slot"},
       {"ItemData", "\n4,Item_SoftStone", "\n31,Item_SoftStone", "ItemData.csv: the dungeon merchant sells item 4, which is missing"},
       {"TournamentData", "\n1,24,", "\n1,27,", "TournamentData.csv: tournament 24 has no row of prizes"},
       {"DungeonEvent", "\"321:20,322:20,323:20,324:20,635:20\"", "\"321:25,322:25,323:25,324:25\"",
