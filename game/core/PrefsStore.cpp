@@ -373,8 +373,11 @@ bool ReplaceSaveFile(State& s) {
     return false;
   }
   RemoveIfExists(backup);
-  // The save in the other form is older now; left in place, the enciphered one would be read first.
-  RemoveIfExists(s.securityModeEnabled ? s.fileName : s.secureFileName);
+  // The save in the other form is older now, and so is its backup: left in place, the enciphered one (or
+  // its backup, put back at the next start) would be read first.
+  const fs::path& other = s.securityModeEnabled ? s.fileName : s.secureFileName;
+  RemoveIfExists(other);
+  RemoveIfExists(BackupOf(other));
   return true;
 }
 

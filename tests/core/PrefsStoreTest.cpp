@@ -468,6 +468,19 @@ TEST_F(PrefsStoreTest, PauseFlushOverAnOldEncipheredSaveWinsAtTheNextStart) {
   PrefsStore::Reopen();
   EXPECT_EQ(PrefsStore::GetString("t"), "new");
   EXPECT_FALSE(fs::exists(File("AdvancedPlayerPrefs.txt")));
+
+  // Nor does a backup of the old enciphered save come back in its place at the start after.
+  PrefsStore::EnableEncryption(true);
+  PrefsStore::SetString("t", "old");
+  ASSERT_TRUE(PrefsStore::Save());
+  fs::copy_file(File("AdvancedPlayerPrefs.txt"), File("AdvancedPlayerPrefs.txt_bkup"));
+  PrefsStore::Reopen();
+  PrefsStore::SetString("t", "newer");
+  ASSERT_TRUE(PrefsStore::Flush(true));
+  PrefsStore::Reopen();
+  PrefsStore::Reopen();
+  EXPECT_EQ(PrefsStore::GetString("t"), "newer");
+  EXPECT_FALSE(fs::exists(File("AdvancedPlayerPrefs.txt_bkup")));
 }
 
 // Every damaged save is kept, each in its own numbered copy; the same damage is kept once; past the last
