@@ -58,8 +58,12 @@ int RunHeadless(const Options& options) {
     code = runner.RunScript(std::cin, "stdin");
   } else {
     std::ifstream script(options.script);
-    code = script ? runner.RunScript(script, options.script) : 2;
-    if (!script) std::cerr << "morvantis: cannot read " << options.script << "\n";
+    if (script) {
+      code = runner.RunScript(script, options.script);
+    } else {
+      std::cerr << "morvantis: cannot read " << options.script << "\n";
+      code = 2;
+    }
   }
   engine::SceneManager::Get().Unload();
   return code;

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
+#include "engine/PictureInfo.h"
 #include "engine/Resources.h"
 #include "game/core/Const.h"
 #include "game/core/StringData.h"
@@ -144,7 +145,8 @@ std::string Lib::AddNewLineText(std::string_view text, std::string_view addText)
 }
 
 std::optional<std::string> Lib::LoadSprite(std::string_view path) {
-  if (engine::Resources::IsSafePath(path) && engine::Resources::Resolve(path, {".png"})) {
+  // PictureInfo also finds the dense files ("Name@3x.png") that the plain resolver does not.
+  if (engine::Resources::IsSafePath(path) && engine::PictureInfo::Exists(path)) {
     return std::string(path);
   }
   engine::Log::Error("LoadSprite: no image = " + std::string(path));

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "LogCapture.h"
+#include "TempDir.h"
+#include "engine/Resources.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "game/core/Const.h"
@@ -156,6 +160,27 @@ TEST(Lib, ButtonEnableColoursItsCaption) {
 TEST(Lib, NewLineText) {
   EXPECT_EQ(Lib::AddNewLineText("", "b"), "b");
   EXPECT_EQ(Lib::AddNewLineText("a", "b"), "a\nb");
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures shown at three times their size are shipped dense ("Name@3x.png"); the game asks for "Name".
+TEST(Lib, LoadSpriteFindsPlainAndDensePicturesAndRefusesUnsafePaths) {
+  TempDir root;
+  std::filesystem::create_directories(root.path() / "Images/Monster");
+  std::ofstream(root.path() / "Images/Monster/Plain.png") << "x";
+  std::ofstream(root.path() / "Images/Monster/Dense@3x.png") << "x";
+  const auto saved = engine::Resources::Roots();
+  engine::Resources::SetRoots({root.path()});
+  LogCapture log;
+  EXPECT_EQ(Lib::LoadSprite("Images/Monster/Plain"), "Images/Monster/Plain");
+  EXPECT_EQ(Lib::LoadSprite("Images/Monster/Dense"), "Images/Monster/Dense");
+  EXPECT_FALSE(Lib::LoadSprite("Images/Monster/Missing"));
+  EXPECT_FALSE(Lib::LoadSprite("../Images/Monster/Plain"));
+  EXPECT_TRUE(log.HasError("LoadSprite: no image = Images/Monster/Missing"));
+  engine::Resources::SetRoots(saved);
 }
 
 }  // namespace
