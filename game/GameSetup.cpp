@@ -27,7 +27,6 @@
 #include "game/presentation/SoundCheck.h"
 #include "game/presentation/SoundManager.h"
 #include "game/town/ScenarioCheck.h"
-#include "game/town/ScenarioSetup.h"
 #include "game/town/TownSetup.h"
 
 void GameSetup::Install() {
@@ -70,7 +69,6 @@ void GameSetup::Install() {
   PresentationSetup::Install();
   DungeonSetup::Install();
   TownSetup::Install();
-  ScenarioSetup::Install();
   EquipmentSetup::Install();
   BattleSetup::Install();
 }

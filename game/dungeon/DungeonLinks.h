@@ -43,6 +43,7 @@ struct DungeonLinks {
     std::function<void()> showTournamentResultWindow;
     std::function<bool()> isTournamentWindowVisible;
     std::function<void()> disableCardRow;  // a card dragged outside battle disables the row first
+    std::function<void()> resetCardAll;    // a fresh card row when a dungeon is chosen from the list
   } battle;
 
   // Without random events, corridors stay quiet, and the rope and room chests are logged and skipped.

@@ -1,5 +1,6 @@
 #include "game/town/TownManager.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "engine/Log.h"
@@ -17,7 +18,12 @@
 #include "game/presentation/ImageFader.h"
 #include "game/presentation/TextMessageManager.h"
 #include "game/presentation/UIManager.h"
-#include "game/town/TownPlaceholder.h"
+#include "game/presentation/DialogYesNo.h"
+#include "game/town/MessageSpeaker.h"
+#include "game/town/ScenarioManager.h"
+#include "game/town/StageSelectWindowController.h"
+#include "game/town/TownClock.h"
+#include "game/town/TownScenarioHost.h"
 
 namespace {
 
@@ -34,6 +40,16 @@ engine::Node* Caption(engine::Node* button) {
   return button->FindChild("Text");
 }
 
+// The place names shown on the place caption, in the order of TownData::Place.
+constexpr Str kPlaceTitles[] = {Str::TOWN_PLACE_STREET,   Str::TOWN_PLACE_BACK_STREET, Str::TOWN_PLACE_WEAPON_SHOP,
+                                Str::TOWN_PLACE_INN,      Str::TOWN_PLACE_MAYOR_HOUSE, Str::TOWN_PLACE_BAR,
+                                Str::TOWN_PLACE_TRAINING, Str::TOWN_PLACE_GENERAL_MERCHANT,
+                                Str::TOWN_PLACE_RENT_HOUSE, Str::TOWN_PLACE_DUNGEON, Str::TOWN_PLACE_VIRUZ};
+
+void SetText(engine::Node* node, const std::string& text) {
+  if (node != nullptr && node->label) node->label->text = text;
+}
+
 constexpr Str kBottomCaptions[] = {Str::TOWN_BUTTON_ITEM, Str::TOWN_BUTTON_EQUIP, Str::TOWN_BUTTON_MOVE,
                                    Str::TOWN_BUTTON_STATUS, Str::TOWN_BUTTON_SETTING};
 // The windows of the bottom bar, by WindowType, found by these names on the screen. A window that is
@@ -42,9 +58,14 @@ constexpr const char* kWindowNames[] = {"ItemWindow", "EquipWindow", "QuestWindo
 
 }  // namespace
 
+TownManager::TownManager() = default;
+TownManager::~TownManager() = default;
+
 TownManager::TownManager(const nlohmann::json& params) {
   intervalFade = Number(params, "intervalFade", intervalFade);
   intervalTick = Number(params, "intervalTick", intervalTick);
+  intervalInnNoGold = Number(params, "intervalInnNoGold", intervalInnNoGold);
+  intervalWarp = Number(params, "intervalWarp", intervalWarp);
   elapsedMinutesMovetown = static_cast<int>(Number(params, "elapsedMinutesMovetown",
                                                    static_cast<float>(elapsedMinutesMovetown)));
 }
@@ -86,6 +107,9 @@ void TownManager::Bind() {
 
 void TownManager::Start() {
   Bind();
+  scenarioHost_ = std::make_unique<TownScenarioHost>(*this);
+  scenario_ = std::make_unique<ScenarioManager>(*scenarioHost_, PlayerData::GetInstance());
+  scenario_->GetExcelData();
   const std::array<std::function<void()>, 5> actions{
       [this] { OnClickItem(); }, [this] { OnClickEquip(); }, [this] { OnClickMove(); },
       [this] { OnClickStatus(); }, [this] { OnClickSetting(); }};
@@ -102,6 +126,11 @@ void TownManager::Start() {
   Init();
 }
 
+void TownManager::OnDestroy() {
+  // Callbacks of dialogs and windows still on screen must not reach a script that is gone.
+  arrival_ = {};
+}
+
 void TownManager::Init() {
   CloseAllWindows();
   SetMessage("", false);
@@ -110,7 +139,7 @@ void TownManager::Init() {
   } else {
     RestoreScenario();
   }
-  PlayerData::GetInstance().ShowStatus();
+  UpdateStatus();
 }
 
 void TownManager::ResumeDungeon() {
@@ -133,7 +162,33 @@ void TownManager::ResumeDungeon() {
   });
 }
 
-void TownManager::RestoreScenario() { TownPlaceholder::Show(*this); }
+void TownManager::RestoreScenario() {
+  if (scenario_) scenario_->RestoreScenario();
+}
+
+void TownManager::ReturnFirstDayForce() {
+  if (scenario_) scenario_->ReturnFirstDayForce();
+}
+
+void TownManager::UpdateStatus() {
+  Bind();
+  PlayerData& player = PlayerData::GetInstance();
+  engine::Node& root = GetNode();
+  SetText(root.Find("TextDay"), StringData::Format(Str::TOWN_CLOCK_DAY_FMT, player.GetDay()));
+  char time[8];
+  std::snprintf(time, sizeof time, "%02d:%02d", player.GetHour(), player.GetMinute());
+  SetText(root.Find("TextTime"), time);
+  SetText(root.Find("TextGold"), StringData::Format(Str::TOWN_GOLD_FMT, player.CoinCount()));
+  if (engine::Node* moon = root.Find("ImageMoon"); moon != nullptr) {
+    char path[32];
+    std::snprintf(path, sizeof path, "Images/Moon/Moon%02d", player.GetMoonAge());
+    if (!moon->image) moon->AddImage();
+    moon->image->sprite = path;
+  }
+  const auto place = static_cast<std::size_t>(currentTownData->place);
+  SetText(root.Find("TextPlace"), place < std::size(kPlaceTitles) ? StringData::Get(kPlaceTitles[place]) : "");
+  player.ShowStatus();
+}
 
 // ---- places and pictures ------------------------------------------------------------------------
 
@@ -180,13 +235,21 @@ SoundManager::BGM TownManager::GetBGM(Place place) {
 // ---- messages and choices -----------------------------------------------------------------------
 
 void TownManager::SetMessage(const std::string& text, bool isAnimation) {
+  const MessageSpeaker::Parts parts = MessageSpeaker::Split(text);
+  ShowSpeaker(parts.name);
   TextMessageManager* writer = TextMessageManager::GetInstance();
   if (writer == nullptr) return;
   if (isAnimation) {
-    writer->SetMessageWithEffect(text);
+    writer->SetMessageWithEffect(parts.text);
   } else {
-    writer->SetMessage(text);
+    writer->SetMessage(parts.text);
   }
+}
+
+void TownManager::ShowSpeaker(const std::string& name) {
+  engine::Node& root = GetNode();
+  SetText(root.Find("TextName"), name);
+  if (engine::Node* plate = root.Find("PanelName")) plate->SetActive(!name.empty());
 }
 
 void TownManager::SetMessage(Str str, bool isAnimation) { SetMessage(StringData::Get(str), isAnimation); }
@@ -228,8 +291,8 @@ void TownManager::ClearSelection() {
 void TownManager::OnClickSelectButton(int index) {
   SoundManager::GetInstance().PlaySE(SoundManager::SE::ButtonPush);
   DisableSelection();
-  ClearSelection();
-  if (onSelect) onSelect(index);
+  // The script clears the buttons and its labels together, then follows the pressed one.
+  if (scenario_) scenario_->SelectJump(index);
 }
 
 void TownManager::DisableInput(bool isDisable) {
@@ -288,7 +351,12 @@ void TownManager::MovePlace(Place place, bool isElapseTime, bool isFade, std::fu
   Bind();
   moveBlock_ = true;
   ApplyInputBlock();
-  if (isElapseTime && isFade) PlayerData::GetInstance().AddTimeMinutes(elapsedMinutesMovetown);
+  if (isElapseTime && isFade) {
+    // Saved at once: the script stored where the move goes before it started, and a game closed on the
+    // way must not arrive earlier than it left.
+    PlayerData::GetInstance().AddTimeMinutes(elapsedMinutesMovetown);
+    PlayerData::GetInstance().Save(true);
+  }
   const SoundManager::BGM bgm = GetBGM(place);
   if (!isFade) {
     SwitchPlace(place);
@@ -326,14 +394,23 @@ engine::Task TownManager::MoveSequence(Place place, SoundManager::BGM bgm, std::
   if (action) action();
 }
 
+void TownManager::MovePlaceForScenario(Place place, bool isElapseTime, bool isFade, std::function<void()> arrived) {
+  arrival_ = std::move(arrived);
+  MovePlace(place, isElapseTime, isFade, {});
+}
+
 void TownManager::SwitchPlace(Place place) {
   if (place == Place::Dungeon) {
+    arrival_ = {};
     SwitchDungeon();
+    RefreshBottomButtons();
     return;
   }
   currentTownData = &TownData::GetTownData(place);
   UpdateBGImage();
-  // The town's script goes on here, and the end of the 30 days is checked on every arrival.
+  UpdateStatus();
+  // The script goes on with the row after its move, or to the time-over scene after thirty days.
+  if (auto arrived = std::exchange(arrival_, {})) arrived();
 }
 
 bool TownManager::SwitchTownToDungeon(const Entity_DungeonData::Param* dungeonData, int startIndex, int startFloor) {
@@ -416,11 +493,14 @@ engine::Task TownManager::SwitchTownSequence(std::function<void()> callback) {
   if (messageWindow != nullptr) messageWindow->SetActive(true);
   if (selectWindow != nullptr) selectWindow->SetActive(true);
   if (!player.IsDead() && player.isBadStatusForTurnDamage()) {
-    player.currentTownPlace = PlaceBadStatusReturn;
+    // A scene label stored by the script (a tournament's result, a battle's aftermath) is kept: only a
+    // return to a plain place goes to Viruz's cure.
+    if (IsPlaceLabel(player.currentTownPlace)) player.currentTownPlace = PlaceBadStatusReturn;
     player.RecoveryAllStatus(false);
   }
   player.Save(true);
   SetMessage("", false);
+  RefreshBottomButtons();
   RestoreScenario();
   co_await engine::Wait{intervalFade * 0.5f};
 
@@ -430,6 +510,61 @@ engine::Task TownManager::SwitchTownSequence(std::function<void()> callback) {
   ApplyInputBlock();
   if (UIManager* ui = UIManager::GetInstance()) ui->EnableBottomButton(true);
   if (callback) callback();
+}
+
+bool TownManager::IsPlaceLabel(const std::string& label) {
+  for (const auto& entry : TownData::table()) {
+    if (TownData::PlaceName(entry.place) == label) return true;
+  }
+  return false;
+}
+
+void TownManager::Delay(float seconds, std::function<void()> action) {
+  StartSequence(DelaySequence(seconds, std::move(action)));
+}
+
+engine::Task TownManager::DelaySequence(float seconds, std::function<void()> action) {
+  co_await engine::Wait{seconds};
+  if (action) action();
+}
+
+void TownManager::InnRest(int price, int stayMinutes, bool isSleep) {
+  StartSequence(InnSequence(price, stayMinutes, isSleep));
+}
+
+engine::Task TownManager::InnSequence(int price, int stayMinutes, bool isSleep) {
+  DisableInput(true);
+  SoundManager::GetInstance().PlaySE(SoundManager::SE::FootStep);
+  SetMessage(Str::TOWN_INN_REST_START, true);
+  co_await engine::Wait{intervalFade};
+  FadeScreen(true, intervalFade, {});
+  co_await engine::Wait{intervalFade};
+
+  PlayerData& player = PlayerData::GetInstance();
+  const bool isTimeOver = TownClock::ApplyInnStay(player, price, stayMinutes, isSleep);
+  player.Save(true);
+  UpdateStatus();
+  UpdateBGImage();  // the morning (or the evening) outside
+  SetMessage("", false);
+  co_await engine::Wait{intervalFade * 2};
+
+  SoundManager::GetInstance().PlaySE(SoundManager::SE::HpRecoverry);
+  SoundManager::GetInstance().PlayBGM(GetBGM(Place::Inn), false, true);
+  FadeScreen(false, intervalFade, {});
+  co_await engine::Wait{intervalFade};
+  DisableInput(false);
+  if (!scenario_) co_return;
+  if (isTimeOver) {
+    scenario_->ReturnFirstDayForce();
+  } else {
+    scenario_->BackPlaceForDialog();
+  }
+}
+
+void TownManager::WarpToTown() {
+  DisableInput(true);
+  SoundManager::GetInstance().PlaySE(SoundManager::SE::Warp);
+  FadeScreen(true, intervalWarp, [this] { SwitchTown({}); });
 }
 
 std::string TownManager::ReplaceTiredMessage(const std::string& message) {
@@ -470,7 +605,12 @@ void TownManager::RefreshBottomButtons() {
   for (WindowType type : {WindowType::Item, WindowType::Equip, WindowType::Status, WindowType::Setting}) {
     pressable(BottomButton(type), windows_[static_cast<std::size_t>(type)] != nullptr);
   }
-  pressable(bottomButtons_[2], static_cast<bool>(onClickMove));
+  const DungeonController* dungeon = GetDungeonController();
+  const bool isInDungeon = dungeon != nullptr && dungeon->IsInDungeon();
+  // Move: the dungeon list or leaving a place in town; the quest list in the dungeon, once there is one.
+  pressable(bottomButtons_[2], !isInDungeon || static_cast<bool>(openCheckQuestWindow));
+  // Settings: its window, or until there is one, the way back to the title.
+  pressable(bottomButtons_[4], true);
 }
 
 void TownManager::SetWindow(WindowType type, engine::Node* window) {
@@ -491,7 +631,63 @@ void TownManager::OnClickEquip() {
 
 void TownManager::OnClickMove() {
   SoundManager::PlayButtonSE();
-  if (onClickMove) onClickMove();
+  OnClickDungeonList(false);
+}
+
+StageSelectWindowController* TownManager::GetStageSelect() const {
+  engine::Scene* scene = GetScene();
+  return scene != nullptr ? scene->FindBehaviour<StageSelectWindowController>(StageSelectWindowController::kObjectName)
+                          : nullptr;
+}
+
+void TownManager::OnClickDungeonList(bool isRequestDungeonList) {
+  if (scenario_ && scenario_->IsInOpening()) return;
+  StageSelectWindowController* list = GetStageSelect();
+  const bool isListOpen = list != nullptr && list->IsOpen();
+  const DungeonController* dungeon = GetDungeonController();
+  if (dungeon != nullptr && dungeon->IsInDungeon()) {
+    if (isRequestDungeonList && list != nullptr) {
+      list->OpenWindow(this);
+    } else if (isListOpen) {
+      list->CloseWindow();
+    } else if (openCheckQuestWindow) {
+      openCheckQuestWindow(true);
+    }
+    RefreshMoveCaption();
+    return;
+  }
+  const Place place = currentTownData->place;
+  if (place != Place::Street && place != Place::BackStreet) {
+    // Inside a house or a shop the button leads back out, to the place the script named for it.
+    CloseAllWindows();
+    if (list != nullptr) list->CloseWindow();
+    RefreshMoveCaption();
+    if (scenario_) {
+      scenario_->ClearChoices();
+      scenario_->BackPlace();
+    }
+    return;
+  }
+  if (list == nullptr) {
+    engine::Log::Error("OnClickDungeonList: the town has no dungeon list");
+    return;
+  }
+  if (isListOpen) {
+    list->CloseWindow();
+  } else {
+    CloseAllWindows();
+    list->openQuestList = openCheckQuestWindow ? [this] { openCheckQuestWindow(true); } : std::function<void()>{};
+    list->OpenWindow(this);
+  }
+  RefreshMoveCaption();
+}
+
+void TownManager::RefreshMoveCaption() {
+  const StageSelectWindowController* list = GetStageSelect();
+  const bool isOpen = list != nullptr && list->IsOpen();
+  if (engine::Node* text = Caption(bottomButtons_[2]); text && text->label) {
+    text->label->text = StringData::Get(isOpen ? Str::TOWN_BUTTON_CLOSE : Str::TOWN_BUTTON_MOVE);
+  }
 }
 
 void TownManager::OnClickStatus() {
@@ -501,7 +697,20 @@ void TownManager::OnClickStatus() {
 
 void TownManager::OnClickSetting() {
   SoundManager::PlayButtonSE();
+  if (windows_[static_cast<std::size_t>(WindowType::Setting)] == nullptr) {
+    AskReturnToTitle();
+    return;
+  }
   OpenWindow(WindowType::Setting);
+}
+
+void TownManager::AskReturnToTitle() {
+  DialogYesNo::Show(0, nullptr, Str::TOWN_DIALOG_RETURN_TITLE, [](int, DialogYesNo::Result result) {
+    if (result != DialogYesNo::Result::ButtonYes) return;
+    // Everything is saved as it happens; the flush makes sure the file has it before the scene goes.
+    PlayerData::GetInstance().Save(true);
+    engine::SceneManager::Get().LoadScene(Const::Scene::Title);
+  });
 }
 
 bool TownManager::IsWindowOpen(WindowType type) const {
@@ -519,6 +728,8 @@ void TownManager::OpenWindow(WindowType type) {
   for (int other = 0; other < WindowTypeCount; ++other) {
     if (other != static_cast<int>(type)) CloseWindow(static_cast<WindowType>(other));
   }
+  if (StageSelectWindowController* list = GetStageSelect()) list->CloseWindow();
+  RefreshMoveCaption();
   window->SetActive(true);
   if (engine::Node* text = Caption(BottomButton(type)); text && text->label) {
     text->label->text = StringData::Get(Str::TOWN_BUTTON_CLOSE);

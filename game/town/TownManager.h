@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +18,9 @@ namespace engine {
 class Node;
 }
 class DungeonController;
+class ScenarioManager;
+class StageSelectWindowController;
+class TownScenarioHost;
 
 // The town screen, on the scene's "Canvas": the background picture (shared with the dungeon), the
 // character picture, the message window (through the typing writer "UIMamager"), four choice buttons, the
@@ -27,10 +31,15 @@ class DungeonController;
 // Text caption; a choice without text is hidden), MessageWindow (under UIMamager), PanelInputBlock,
 // FadeScreen; the bottom bar is UIManager's.
 //
-// What plugs in: `onSelect` receives the pressed choice (the town's script); RestoreScenario() continues
-// the town at the player's town place; SetWindow registers the window of a bottom button (a button without
-// a window stays unpressable; the screen's ItemWindow, EquipWindow, QuestWindow, StatusWindow and
-// SettingWindow are registered at start); `onClickMove` is the Move button.
+// The town's script (ScenarioManager) drives it: a pressed choice goes to the script, every start and every
+// return from the dungeon restores the script at the player's town place, and an arrival at a place goes on
+// with the row after the move (or to the time-over scene). The clock strip (ImageMoon, TextDay, TextTime,
+// TextGold), the place caption (TextPlace) and the speaker's name plate (PanelName with TextName) are
+// refreshed here. SetWindow registers the window of a bottom button (a button without a window stays
+// unpressable; the settings button without one asks whether to return to the title; the screen's
+// ItemWindow, EquipWindow, QuestWindow, StatusWindow and SettingWindow are registered at start); the Move button
+// opens the dungeon list (StageSelectWindow) in the street and the back street and leaves any other
+// place; `openCheckQuestWindow` is the quest list, once there is one.
 class TownManager : public engine::Behaviour, public TownScreen {
  public:
   enum class WindowType : int { Item = 0, Equip = 1, Quest = 2, Status = 3, Setting = 4 };
@@ -38,16 +47,21 @@ class TownManager : public engine::Behaviour, public TownScreen {
   static constexpr int SelectionCount = 4;
   static constexpr const char* PlaceBadStatusReturn = "ViruzBadStatusReturn";
 
-  TownManager() = default;
-  // Layout fields: "intervalFade", "intervalTick" (seconds), "elapsedMinutesMovetown".
+  TownManager();
+  // Layout fields: "intervalFade", "intervalTick", "intervalInnNoGold", "intervalWarp" (seconds),
+  // "elapsedMinutesMovetown".
   explicit TownManager(const nlohmann::json& params);
+  ~TownManager() override;
 
   // The town of the current scene, or null.
   static TownManager* GetInstance();
 
   void Start() override;
+  void OnDestroy() override;
   // Scene start: resumes a game saved inside a dungeon there, else continues the town.
   void Init();
+  // The town's script; null before the scene has started.
+  ScenarioManager* Scenario() const { return scenario_.get(); }
 
   // ---- places and pictures ----------------------------------------------------------------------
   void UpdateBGImage();
@@ -56,6 +70,7 @@ class TownManager : public engine::Behaviour, public TownScreen {
   static SoundManager::BGM GetBGM(TownData::Place place);
 
   // ---- messages and choices ---------------------------------------------------------------------
+  // A speaker written before the text ("Name\n「...」") goes on the name plate.
   void SetMessage(const std::string& text, bool isAnimation);
   void SetMessage(Str str, bool isAnimation);
   void SetSelectionText(const std::string& text, int index, bool isGray);
@@ -68,6 +83,8 @@ class TownManager : public engine::Behaviour, public TownScreen {
 
   // ---- moving and switching ---------------------------------------------------------------------
   void MovePlace(TownData::Place place, bool isElapseTime, bool isFade, std::function<void()> action);
+  // A script's move: `arrived` runs once the place is shown (the script goes on from there).
+  void MovePlaceForScenario(TownData::Place place, bool isElapseTime, bool isFade, std::function<void()> arrived);
   void SwitchPlace(TownData::Place place);
   // Generates the dungeon afresh and walks into it, starting at area startIndex, or at the first start
   // of startFloor when that is above 0 (a tester's jump). False (logged) when the dungeon cannot be built.
@@ -79,11 +96,26 @@ class TownManager : public engine::Behaviour, public TownScreen {
   std::string ReplaceTiredMessage(const std::string& message) override;
   // Continues the town at PlayerData.currentTownPlace.
   void RestoreScenario();
+  // The thirty days are over: the bottom bar goes off and the script goes to the time-over scene.
+  void ReturnFirstDayForce();
+  // The inn: a rest or a night of stayMinutes for price gold, then the script goes on (or time is over).
+  void InnRest(int price, int stayMinutes, bool isSleep);
+  // Back to the first day: input off, the warp, a slow cover, and the town comes back at its label.
+  void WarpToTown();
+  void Delay(float seconds, std::function<void()> action);
+  // The clock strip, the place caption and the status panel.
+  void UpdateStatus();
 
   // ---- the bottom bar ---------------------------------------------------------------------------
   void OnClickItem();
   void OnClickEquip();
   void OnClickMove();
+  // The Move button: the dungeon list in the street and the back street, leaving any other place, the
+  // quest list in the dungeon (the dungeon list itself when isRequestDungeonList).
+  void OnClickDungeonList(bool isRequestDungeonList);
+  // The Move button's caption: "Close" while the dungeon list is open.
+  void RefreshMoveCaption();
+  StageSelectWindowController* GetStageSelect() const;
   void OnClickStatus();
   void OnClickSetting();
   void SetWindow(WindowType type, engine::Node* window);
@@ -102,8 +134,10 @@ class TownManager : public engine::Behaviour, public TownScreen {
   float intervalFade = 1.0f;
   float intervalTick = 0.1f;
   int elapsedMinutesMovetown = 30;
-  std::function<void(int index)> onSelect;
-  std::function<void()> onClickMove;
+  float intervalInnNoGold = 2.0f;
+  float intervalWarp = 3.0f;
+  // The quest list (isFromDungeonList: opened from the dungeon list or the dungeon); none until quests exist.
+  std::function<void(bool isFromDungeonList)> openCheckQuestWindow;
 
   engine::Node* imageBG = nullptr;
   engine::Node* imageChara = nullptr;
@@ -123,6 +157,11 @@ class TownManager : public engine::Behaviour, public TownScreen {
   engine::Node* BottomButton(WindowType type) const;
   engine::Task MoveSequence(TownData::Place place, SoundManager::BGM bgm, std::function<void()> action);
   engine::Task SwitchTownSequence(std::function<void()> callback);
+  engine::Task InnSequence(int price, int stayMinutes, bool isSleep);
+  engine::Task DelaySequence(float seconds, std::function<void()> action);
+  void ShowSpeaker(const std::string& name);
+  void AskReturnToTitle();
+  static bool IsPlaceLabel(const std::string& label);
   void FadeImage(engine::Node* image, float target, float seconds, std::function<void()> onEnd = {});
 
   std::array<bool, SelectionCount> isGray_{};
@@ -133,4 +172,7 @@ class TownManager : public engine::Behaviour, public TownScreen {
   bool inputBlock_ = false;  // held through SetInputDisable (the dungeon, the scripts)
   bool moveBlock_ = false;   // held by the town's own moves
   bool bound_ = false;
+  std::unique_ptr<TownScenarioHost> scenarioHost_;
+  std::unique_ptr<ScenarioManager> scenario_;
+  std::function<void()> arrival_;  // the script's continuation after a move, run on arrival
 };

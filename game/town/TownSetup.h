@@ -1,6 +1,6 @@
 #pragma once
 
-// Installs the town screen: its behaviour for layouts and its runner debug commands.
+// Installs the town: the scenario command words, the behaviours of its screen and its runner debug commands.
 class TownSetup {
  public:
   static void Install();
