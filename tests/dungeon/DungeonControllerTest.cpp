@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DungeonScreenFixture.h"
+#include "game/town/MessageSpeaker.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -149,6 +150,8 @@ TEST_F(DungeonControllerTest, ExitsMoveTheClockByTheirRules) {
     Player().elapsedSecond = 5 * PlayerData::SECOND_OF_DAY + 3600;
     const int before = Player().elapsedSecond;
     k.leave();
+    // The label the dungeon leaves for the town; once the town is back its script goes on from there.
+    const std::string place = Player().currentTownPlace;
     Settle();
     const int expected = k.addedSeconds < 0 ? PlayerData::FirstDayMorningSecond : before + k.addedSeconds;
     EXPECT_EQ(Player().elapsedSecond, expected);
@@ -156,7 +159,7 @@ TEST_F(DungeonControllerTest, ExitsMoveTheClockByTheirRules) {
     EXPECT_EQ(Dungeon().IsInDungeon(), stays);
     EXPECT_EQ(Player().IsInDungeon(), stays);
     if (k.place != nullptr) {
-      EXPECT_EQ(Player().currentTownPlace, k.place);
+      EXPECT_EQ(place, k.place);
     }
     EXPECT_EQ(reviewed, std::string(k.what) == "touching the warp room");
     if (!stays) {
@@ -222,7 +225,10 @@ TEST_F(DungeonControllerTest, DeathByPoisonWhileWalkingEndsInTheGameOverInsteadO
       EXPECT_FALSE(Dungeon().IsInDungeon()) << "without a window the player restarts in town";
       EXPECT_TRUE(Player().isHpFull());
       EXPECT_FALSE(Player().isPoison);
-      EXPECT_EQ(Player().currentTownPlace, "ViruzDeadReturn");
+      // The town came back at Viruz's scene for the dead (the player is still in the opening here, so the
+      // scene keeps no place of its own).
+      EXPECT_EQ(SceneNow().Find("MessageWindow")->Find("TextMessage")->label->text,
+                MessageSpeaker::Split(StringData::Get(Str::TOWN_VIRUZ_DEAD_RETURN)).text);
     }
     DungeonLinks::Get() = {};
   }
