@@ -174,12 +174,12 @@ void TownManager::UpdateStatus() {
   Bind();
   PlayerData& player = PlayerData::GetInstance();
   engine::Node& root = GetNode();
-  SetText(root.Find("TextDay"), StringData::Format(Str::TOWN_CLOCK_DAY_FMT, player.GetDay()));
+  SetText(root.Find("TextClockDay"), StringData::Format(Str::TOWN_CLOCK_DAY_FMT, player.GetDay()));
   char time[8];
   std::snprintf(time, sizeof time, "%02d:%02d", player.GetHour(), player.GetMinute());
-  SetText(root.Find("TextTime"), time);
-  SetText(root.Find("TextGold"), StringData::Format(Str::TOWN_GOLD_FMT, player.CoinCount()));
-  if (engine::Node* moon = root.Find("ImageMoon"); moon != nullptr) {
+  SetText(root.Find("TextClockTime"), time);
+  SetText(root.Find("TextClockGold"), StringData::Format(Str::TOWN_GOLD_FMT, player.CoinCount()));
+  if (engine::Node* moon = root.Find("ImageClockMoon"); moon != nullptr) {
     char path[32];
     std::snprintf(path, sizeof path, "Images/Moon/Moon%02d", player.GetMoonAge());
     if (!moon->image) moon->AddImage();
@@ -248,8 +248,8 @@ void TownManager::SetMessage(const std::string& text, bool isAnimation) {
 
 void TownManager::ShowSpeaker(const std::string& name) {
   engine::Node& root = GetNode();
-  SetText(root.Find("TextName"), name);
-  if (engine::Node* plate = root.Find("PanelName")) plate->SetActive(!name.empty());
+  SetText(root.Find("TextSpeaker"), name);
+  if (engine::Node* plate = root.Find("PanelSpeaker")) plate->SetActive(!name.empty());
 }
 
 void TownManager::SetMessage(Str str, bool isAnimation) { SetMessage(StringData::Get(str), isAnimation); }

@@ -31,15 +31,15 @@ class TownScenarioHost;
 // Text caption; a choice without text is hidden), MessageWindow (under UIMamager), PanelInputBlock,
 // FadeScreen; the bottom bar is UIManager's.
 //
-// The town's script (ScenarioManager) drives it: a pressed choice goes to the script, every start and every
-// return from the dungeon restores the script at the player's town place, and an arrival at a place goes on
-// with the row after the move (or to the time-over scene). The clock strip (ImageMoon, TextDay, TextTime,
-// TextGold), the place caption (TextPlace) and the speaker's name plate (PanelName with TextName) are
-// refreshed here. SetWindow registers the window of a bottom button (a button without a window stays
-// unpressable; the settings button without one asks whether to return to the title; the screen's
-// ItemWindow, EquipWindow, QuestWindow, StatusWindow and SettingWindow are registered at start); the Move button
-// opens the dungeon list (StageSelectWindow) in the street and the back street and leaves any other
-// place; `openCheckQuestWindow` is the quest list, once there is one.
+// The town's script (ScenarioManager) drives it: a pressed choice goes to the script, every start and
+// every return from the dungeon restores the script at the player's town place, and an arrival at a place
+// goes on with the row after the move (or to the time-over scene). The clock strip (ImageClockMoon,
+// TextClockDay, TextClockTime, TextClockGold), the place caption (TextPlace) and the speaker's name plate
+// (PanelSpeaker with TextSpeaker) are refreshed here. SetWindow registers the window of a bottom button
+// (a button without a window stays unpressable; the settings button without one asks whether to return to
+// the title; the screen's ItemWindow, EquipWindow, QuestWindow, StatusWindow and SettingWindow are
+// registered at start); the Move button opens the dungeon list (StageSelectWindow) in the street and the
+// back street and leaves any other place; `openCheckQuestWindow` is the quest list, once there is one.
 class TownManager : public engine::Behaviour, public TownScreen {
  public:
   enum class WindowType : int { Item = 0, Equip = 1, Quest = 2, Status = 3, Setting = 4 };

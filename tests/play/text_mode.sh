@@ -5,15 +5,15 @@ set -u
 binary=$1
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-out=$(printf 'debug first-play\n1\n9\njump\nexpect TextDay\nquit\nnever read\n' | "$binary" --text --data-dir "$data" --seed 1 2>/dev/null)
+out=$(printf 'debug first-play\n1\n9\njump\nexpect TextClockDay\nquit\nnever read\n' | "$binary" --text --data-dir "$data" --seed 1 2>/dev/null)
 code=$?
 fail=0
 [ "$code" -eq 0 ] || { echo "text mode exited $code"; fail=1; }
-for want in 'Type the number of a [N] button' '[1] ButtonStory "ストーリー"' '> ' 'TextDay: "1日目"' 'no pressable button #9' 'unknown command jump'; do
+for want in 'Type the number of a [N] button' '[1] ButtonStory "ストーリー"' '> ' 'TextClockDay: "1日目"' 'no pressable button #9' 'unknown command jump'; do
   grep -qF -- "$want" <<<"$out" || { echo "text mode output lacks: $want"; fail=1; }
 done
 # The town screen is printed after each of the three answers that follow the first tap.
-[ "$(grep -c 'TextDay: "1日目"' <<<"$out")" -ge 3 ] || { echo "the screen was not printed after each answer"; fail=1; }
+[ "$(grep -c 'TextClockDay: "1日目"' <<<"$out")" -ge 3 ] || { echo "the screen was not printed after each answer"; fail=1; }
 [ "$fail" -eq 0 ] || echo "$out"
 
 # Piped input is echoed after its prompt; "screen" prints the screen once (the redraw is the screen); a
@@ -47,7 +47,7 @@ fi
 if command -v script >/dev/null; then
   printf 'debug first-play\n1\nquit\n' >"$data/input"
   screen=$(script -qec "'$binary' --text --data-dir '$data/tty' < '$data/input'" /dev/null </dev/null)
-  grep -qF 'TextDay: "1日目"' <<<"$screen" || { echo "no town screen on the terminal"; echo "$screen"; fail=1; }
+  grep -qF 'TextClockDay: "1日目"' <<<"$screen" || { echo "no town screen on the terminal"; echo "$screen"; fail=1; }
   if grep -qE '^\[(info|error)\]' <<<"$screen"; then echo "log lines on the terminal"; echo "$screen"; fail=1; fi
   grep -qE '^\[(info|error)\]' "$data/tty/morvantis.log" 2>/dev/null || { echo "nothing in morvantis.log"; fail=1; }
 fi
