@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
   if (!options.assets.empty()) engine::Resources::SetRoots({options.assets, engine::Resources::GeneratedRoot()});
   if (options.text) LogToFileOnATerminal();
   if (options.seed) engine::Random::Install(std::make_unique<engine::SeededRandom>(*options.seed));
-  // Headless and text runs never open anything on the desktop.
-  if (options.headless || options.text || options.checkContent || options.monkey > 0) {
+  // Headless, text and offscreen runs never open anything on the desktop.
+  if (options.headless || options.text || options.checkContent || options.monkey > 0 || !options.screenshot.empty()) {
     engine::Platform::SetUrlOpener([](const std::string& url) {
       engine::Log::Info("OpenUrl (headless): " + url);
       return true;
