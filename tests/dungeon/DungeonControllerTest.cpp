@@ -189,9 +189,46 @@ TEST_F(DungeonControllerTest, PoisonHurtsOnEveryWalkAndItsMessageHoldsTheNextAre
   EXPECT_EQ(Player().PlayerHp(), hp - damage);
   EXPECT_FALSE(Played("FootStepShort")) << "the message speaks instead of the footstep";
   EXPECT_TRUE(Played("Monster_Poison"));
-  // Back and stairs up a floor take the step too; going down and leaving from the first start do not.
+  // Back within the floor takes the step too.
   Press(3);
   EXPECT_EQ(Player().PlayerHp(), hp - 2 * damage);
+}
+
+TEST_F(DungeonControllerTest, WalksOnAFloorTakeTheBadStatusStepStairsAndTheWayOutDoNot) {
+  const auto anyFloor = [](Kind kind) {
+    for (int floor = 0; floor < Floors().Dungeon()->MaxFloor; ++floor) {
+      if (DungeonArea* area = FindKind(kind, floor)) return area;
+    }
+    return static_cast<DungeonArea*>(nullptr);
+  };
+  struct Case {
+    const char* what;
+    std::function<DungeonArea*()> from;
+    int button;
+    bool asks;
+    bool hurts;
+  } const cases[] = {
+      {"left at a fork", [] { return FindKind(Kind::Branch); }, 1, false, true},
+      {"right at a fork", [] { return FindKind(Kind::Branch); }, 2, false, true},
+      {"through a door", [&anyFloor] { return anyFloor(Kind::Entrance); }, 1, false, true},
+      {"down the stairs", [] { return FindKind(Kind::Down); }, 1, true, false},
+      {"up to the floor above", [] { return FindKind(Kind::Start, 1); }, 3, true, false},
+      {"out from the first start", [] { return FindKind(Kind::Start); }, 3, true, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    EnterDungeon();
+    DungeonArea* from = k.from();
+    ASSERT_NE(from, nullptr);
+    StandOn(from);
+    Player().SetHpMax();
+    Player().SetPoison(true);
+    const int hp = Player().PlayerHp();
+    Press(k.button);
+    if (k.asks) Answer(true);
+    EXPECT_TRUE(Here() != from || !Dungeon().IsInDungeon()) << "the walk happened";
+    EXPECT_EQ(Player().PlayerHp() < hp, k.hurts) << "hp " << hp << " -> " << Player().PlayerHp();
+  }
 }
 
 TEST_F(DungeonControllerTest, DeathByPoisonWhileWalkingEndsInTheGameOverInsteadOfTheWalk) {
