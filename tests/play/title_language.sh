@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # English chosen on the title is in the save file at once, survives a restart, and the screens after the
-# title (the opening story, the how-to-play pages) are in English too.
+# title (the opening story, the how-to-play pages, the dungeon) are in English too.
 set -u
 binary=$1
 data=$(mktemp -d)
@@ -50,4 +50,22 @@ expect PanelStory "In the far north,\non the rim of ancient dungeons,\nthere is 
 tap PanelStory
 idle
 expect PanelStory "Its name is Morvantis:\na town of lamplight\nand adventurers'"'"' laughter."'
+# The screens of play follow too: the dungeon with its notes, name line, buttons and the bottom bar.
+play "the dungeon screen" '
+idle
+debug first-play
+tap ButtonStory
+idle
+debug dungeon 1
+idle
+expect TextMessage: "A marker lets you remember a place."
+tap ButtonOk
+idle
+tap ButtonOk
+idle
+expect TextDungeonName: "Mossy Cellar B1F"
+expect TextMeter: "0 m from the stairs"
+expect [1] Button1 "Go"
+expect [2] Button3 "Back"
+expect ButtonItem "Items"'
 exit $fail
