@@ -233,13 +233,13 @@ void DungeonController::DestroyedMonster() {
 void DungeonController::DoMoveWarpRoom() {
   if (currentDungeonArea == nullptr) return;
   currentDungeonArea->Area = Kind::WarpRoom;
-  SaveFloors();
+  SaveAreaChange();
 }
 
 void DungeonController::SetAreaEvent(Ev event) {
   if (currentDungeonArea == nullptr) return;
   currentDungeonArea->Event = event;
-  SaveFloors();
+  SaveAreaChange();
 }
 
 // ---- commands -----------------------------------------------------------------------------------
@@ -680,7 +680,7 @@ void DungeonController::ShowAreaEvent(DungeonArea& area, bool isRaiseRandomEvent
       }
       // The room fights once: the event is spent (and saved) before the battle starts.
       area.Event = Ev::RoomEventEnd;
-      SaveFloors();
+      SaveAreaChange();
       if (!RaiseBattle(EnemyType::Normal, true)) ShowAreaDescription(area);
       return;
     default:
@@ -926,6 +926,12 @@ void DungeonController::Save() {
 }
 
 void DungeonController::SaveFloors() { Manager().Save(); }
+
+void DungeonController::SaveAreaChange() {
+  // Into the file, not only the store: a crash right after a room's fight or a rope must not bring it back.
+  SaveFloors();
+  Save();
+}
 
 // ---- accessors ----------------------------------------------------------------------------------
 

@@ -174,6 +174,9 @@ class DungeonController : public engine::Behaviour {
   bool RaiseBattle(DungeonLinks::EnemyType type, bool isFirstStrike);
   void StartEvent(DungeonLinks::EventType type);
   void SaveFloors();
+  // An area's event or kind that must never come back (a spent room, a rope, a warp room): the floors and
+  // the position are written to the save file at once.
+  void SaveAreaChange();
 
   bool DoMove(bool isCheckBadStatus, SoundManager::SE se);
   // Walks to `next` with a bad-status step; a missing area refuses the walk (logged, input back).

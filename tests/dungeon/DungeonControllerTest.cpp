@@ -16,6 +16,7 @@ struct Raised {
   bool isFirstStrike = false;
   const Entity_DungeonEvent::Param* row = nullptr;
   std::string storedArea;  // the raising area's saved record at the moment the battle starts
+  std::string filedArea;   // the same record in the save file on disk
 };
 
 class DungeonControllerTest : public DungeonScreenTest {
@@ -25,7 +26,7 @@ class DungeonControllerTest : public DungeonScreenTest {
     auto& battle = DungeonLinks::Get().battle;
     battle.battleEventRaise = [this, takesScreen](const Entity_DungeonEvent::Param* row, EnemyType type,
                                                   bool isFirstStrike, int) {
-      raised.push_back({type, isFirstStrike, row, StoredArea(Here()->Index)});
+      raised.push_back({type, isFirstStrike, row, StoredArea(Here()->Index), FiledArea(Here()->Index)});
       inBattle = takesScreen;
     };
     battle.isInBattle = [this] { return inBattle; };
@@ -381,6 +382,7 @@ TEST_F(DungeonControllerTest, ARoomMonsterWaitsForTheLightFightsOnceAndIsSavedSp
   EXPECT_TRUE(raised[0].isFirstStrike);
   EXPECT_EQ(raised[0].storedArea.substr(0, 4), KindEvent(Kind::BrightRoom, Ev::RoomEventEnd))
       << "a restart during the battle must not bring the monster back";
+  EXPECT_EQ(raised[0].filedArea.substr(0, 4), KindEvent(Kind::BrightRoom, Ev::RoomEventEnd)) << "nor a crash";
   EXPECT_FALSE(CanPress(1)) << "the area display leaves the screen to the battle";
   EXPECT_TRUE(SceneNow().Find("PanelInputBlock")->IsActiveSelf());
 
@@ -422,6 +424,7 @@ TEST_F(DungeonControllerTest, ABossOnTheStairsAttacksOnArrivalAndOneInADarkRoomA
   Dungeon().DestroyedMonster();
   Dungeon().DoMoveWarpRoom();
   EXPECT_EQ(StoredArea(room->Index).substr(0, 4), KindEvent(Kind::WarpRoom, Ev::BossEnd));
+  EXPECT_EQ(FiledArea(room->Index).substr(0, 4), KindEvent(Kind::WarpRoom, Ev::BossEnd)) << "in the file at once";
   inBattle = false;
   Dungeon().UpdateArea(false, false, true);
   Settle();
@@ -463,6 +466,7 @@ TEST_F(DungeonControllerTest, ARoomChestAndARopeGoToTheRandomEvents) {
   // The rope's flow ends it through the controller, which saves it there and then.
   Dungeon().SetAreaEvent(Ev::RopeEnd);
   EXPECT_EQ(StoredArea(dead->Index).substr(0, 4), KindEvent(Kind::DeadEnd, Ev::RopeEnd));
+  EXPECT_EQ(FiledArea(dead->Index).substr(0, 4), KindEvent(Kind::DeadEnd, Ev::RopeEnd)) << "in the file at once";
 }
 
 // ---- resuming -----------------------------------------------------------------------------------

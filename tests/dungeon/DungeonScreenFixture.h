@@ -1,8 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -176,8 +178,20 @@ class DungeonScreenTest : public ::testing::Test {
     return PrefsStore::GetString(DungeonAreaManager::GetKey(DungeonAreaManager::KEY_LIST_AREA, kDungeonId), "");
   }
   // The stored record of one area: "kind,event,..." as the save holds it now.
-  std::string StoredArea(int index) const {
-    const std::string text = StoredLayout();
+  std::string StoredArea(int index) const { return AreaRecord(StoredLayout(), index); }
+  // The same record as the save file on disk holds it: what a new start of the game would find.
+  std::string FiledArea(int index) const {
+    std::ifstream in(PrefsStore::FileName());
+    std::stringstream file;
+    file << in.rdbuf();
+    const std::string text = file.str();
+    const std::string key = DungeonAreaManager::GetKey(DungeonAreaManager::KEY_LIST_AREA, kDungeonId) + " : ";
+    const std::size_t at = text.find(key);
+    if (at == std::string::npos) return "";
+    const std::size_t begin = at + key.size();
+    return AreaRecord(text.substr(begin, text.find(" : ", begin) - begin), index);
+  }
+  static std::string AreaRecord(const std::string& text, int index) {
     std::size_t start = 0;
     while (start <= text.size()) {
       const std::size_t end = std::min(text.find('|', start), text.size());
