@@ -22,6 +22,7 @@
 #include "game/dungeon/DungeonSetup.h"
 #include "game/equipment/EquipCheck.h"
 #include "game/equipment/EquipmentSetup.h"
+#include "game/items/ItemSetup.h"
 #include "game/presentation/PictureCheck.h"
 #include "game/presentation/PresentationSetup.h"
 #include "game/presentation/SoundCheck.h"
@@ -68,6 +69,7 @@ void GameSetup::Install() {
   scenes.Register("Town", [](engine::Scene& scene) { engine::LayoutLoader::BuildScene(scene, "Scenes/Town"); });
   PresentationSetup::Install();
   DungeonSetup::Install();
+  ItemSetup::Install();
   TownSetup::Install();
   EquipmentSetup::Install();
   BattleSetup::Install();

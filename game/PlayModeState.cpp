@@ -4,6 +4,8 @@
 #include "game/core/SettingData.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/equipment/EquipManager.h"
+#include "game/items/ItemManager.h"
+#include "game/items/MaterialManager.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ void PlayModeState::ReloadAll() {
   // character's full HP must follow this mode's gear, not the other mode's.
   Reload<EquipManager>();
   Reload<PlayerData>();
+  Reload<ItemManager>();
+  Reload<MaterialManager>();
   Reload<DungeonManager>();
 }
 

@@ -1,0 +1,147 @@
+#include "game/items/ItemUseController.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "dungeon/DungeonScreenFixture.h"
+#include "game/data/ItemData.h"
+#include "game/items/ItemManager.h"
+
+namespace {
+
+using Kind = ItemUse::Kind;
+
+// The real town screen and dungeon with the shipped items: 1 the herb, 10 the junk box, 15 the witch's
+// eye, 16 the homing stone.
+class ItemUseControllerTest : public DungeonScreenTest {
+ protected:
+  static constexpr int Herb = 1, Box = 10, WitchEye = 15, WarpStone = 16;
+
+  void SetUp() override {
+    DungeonScreenTest::SetUp();
+    ItemManager::ResetInstance();
+    ItemData::ResetInstance();
+  }
+  void TearDown() override {
+    ItemManager::ResetInstance();
+    DungeonScreenTest::TearDown();
+  }
+  static ItemManager& Bag() { return ItemManager::GetInstance(); }
+  static ItemUseController& Uses() { return *ItemUseController::GetInstance(); }
+  void Give(std::initializer_list<int> ids) {
+    for (int id : ids) ASSERT_TRUE(Bag().AddItem(id));
+  }
+  std::string SaveFile() const {
+    std::ifstream in(dir.path() / "PlayerPrefs.txt", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  bool FileHas(const std::string& entry) const { return SaveFile().find(entry) != std::string::npos; }
+  bool Covered() {
+    engine::Node* cover = SceneNow().Find("PanelInputDisable");
+    return cover != nullptr && cover->IsActiveInHierarchy();
+  }
+  static std::string Name(int id) { return ItemData::GetInstance().GetItemData(id)->ItemNameEn; }
+};
+
+TEST_F(ItemUseControllerTest, AHerbInTheDungeonHealsShowsItselfAndWritesThePlayerWithTheBag) {
+  EnterDungeon();
+  Give({Herb, WarpStone});
+  Player().AddDamage(20);
+  const int hp = Player().PlayerHp();
+  ASSERT_EQ(Uses().Use(0), Kind::Consumed);
+  EXPECT_EQ(Player().PlayerHp(), hp + 20);
+  EXPECT_EQ(Bag().ListItem(), (std::vector<int>{WarpStone}));
+  EXPECT_TRUE(Player().IsUseItem());
+  EXPECT_TRUE(Played("HpRecoverry"));
+  Settle();
+  EXPECT_EQ(Message().rfind("You used " + Name(Herb) + ".", 0), 0u) << Message();
+  // Both reached the file in the same flush.
+  EXPECT_TRUE(FileHas("Story.ItemLoad.DataList : 16 : System.String"));
+  EXPECT_TRUE(FileHas("Story.PlayerData.playerHp.50 : " + std::to_string(hp + 20) + " :"));
+
+  // At full HP the herb is refused and stays.
+  Give({Herb});
+  EXPECT_EQ(Uses().Use(1), Kind::Refused);
+  Settle();
+  EXPECT_EQ(Message(), StringData::Get(Str::IWC_ERROR_HP_FULL));
+  EXPECT_EQ(Bag().ListItem(), (std::vector<int>{WarpStone, Herb}));
+  EXPECT_EQ(Uses().Use(5), std::nullopt);  // no such entry
+}
+
+TEST_F(ItemUseControllerTest, TheWarpStoneTakesThePlayerHomeOnceAndIsSpent) {
+  EnterDungeon();
+  Give({Herb, WarpStone, Herb});
+  const int hour = Player().GetTrueDay() * 24 + Player().GetHour();
+  ASSERT_EQ(Uses().Use(1), Kind::WarpStone);
+  EXPECT_TRUE(Uses().IsUsing());
+  EXPECT_TRUE(Covered());
+  // A second press while it plays starts nothing, and the bag moving under it spends the stone anyway.
+  EXPECT_EQ(Uses().Use(1), std::nullopt);
+  ASSERT_TRUE(Bag().DropItem(0));
+  Step(0.5);
+  EXPECT_TRUE(Dungeon().IsInDungeon());
+  Settle();
+  EXPECT_FALSE(Dungeon().IsInDungeon());
+  EXPECT_FALSE(Player().IsInDungeon());
+  EXPECT_FALSE(Uses().IsUsing());
+  EXPECT_FALSE(Covered());
+  EXPECT_EQ(Bag().ListItem(), (std::vector<int>{Herb}));
+  EXPECT_EQ(Player().GetTrueDay() * 24 + Player().GetHour(), hour + 12);
+  EXPECT_TRUE(Played("Warp"));
+  EXPECT_TRUE(Played("FootStep"));
+
+  // After a restart the player is in town and the stone is gone.
+  EXPECT_TRUE(FileHas("Story.ItemLoad.DataList : 1 : System.String"));
+  EXPECT_TRUE(FileHas("Story.PlayerData.IsInDungeon : False"));
+
+  // In town it is refused.
+  Give({WarpStone});
+  EXPECT_EQ(Uses().Use(1), Kind::Refused);
+  EXPECT_EQ(Bag().ListItem().size(), 2u);
+}
+
+TEST_F(ItemUseControllerTest, TheWitchsEyeAsksThenMarksTheWayDown) {
+  EnterDungeon();
+  Give({WitchEye});
+  ASSERT_EQ(Uses().Use(0), Kind::WitchEye);
+  ASSERT_TRUE(HasDialog());
+  Answer(false);
+  EXPECT_FALSE(Uses().IsUsing());
+  EXPECT_EQ(Bag().ListItem(), (std::vector<int>{WitchEye}));
+  EXPECT_EQ(Floors().MarkerIndex(), -1);
+
+  ASSERT_EQ(Uses().Use(0), Kind::WitchEye);
+  Answer(true);
+  const DungeonArea* stairs = FindKind(DungeonArea::TypeArea::Down);
+  ASSERT_NE(stairs, nullptr);
+  EXPECT_EQ(Floors().MarkerIndex(), stairs->Index);
+  EXPECT_TRUE(Bag().ListItem().empty());
+  EXPECT_TRUE(Played("Water"));
+  EXPECT_TRUE(Played("CardMatch"));
+  EXPECT_FALSE(Covered());
+  EXPECT_TRUE(CanPress(1));
+  EXPECT_NE(Message().find(StringData::Get(Str::USE_WITCH_EYE_END)), std::string::npos);
+}
+
+TEST_F(ItemUseControllerTest, TheRandomBoxCoversTheScreenWhileItOpens) {
+  LoadTown();
+  Give({Box});
+  auto scripted = std::make_unique<engine::ScriptedRandom>();
+  scripted->PushInt(2);
+  engine::Random::Install(std::move(scripted));
+  ASSERT_EQ(Uses().Use(0), Kind::RandomBox);
+  EXPECT_TRUE(Covered());
+  EXPECT_EQ(Player().PlayerHp(), Player().PlayerMaxHp());  // nothing happens before the lid opens
+  Settle();
+  EXPECT_EQ(Player().PlayerHp(), 1);
+  EXPECT_TRUE(Bag().ListItem().empty());
+  EXPECT_FALSE(Covered());
+  EXPECT_TRUE(FileHas("Story.PlayerData.playerHp.50 : 1 :"));
+}
+
+}  // namespace
