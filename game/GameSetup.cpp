@@ -22,6 +22,7 @@
 #include "game/dungeon/DungeonSetup.h"
 #include "game/equipment/EquipCheck.h"
 #include "game/equipment/EquipmentSetup.h"
+#include "game/items/ItemCheck.h"
 #include "game/items/ItemSetup.h"
 #include "game/presentation/PictureCheck.h"
 #include "game/presentation/PresentationSetup.h"
@@ -96,6 +97,7 @@ int GameSetup::CheckContent() {
   StringCheck::Check(report);
   TableCheck::Check(report);
   EquipCheck::Check(report);
+  ItemCheck::Check(report);
   PictureCheck::Check(report);
   SoundCheck::Check(report);
   ScenarioCheck::Check(report);
