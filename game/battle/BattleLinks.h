@@ -1,0 +1,61 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "game/data/Entity_MonsterData.h"
+
+class BattleEvent;
+
+// What the battle needs of the subsystems built on it (quests, the reward counter, the battle tutorial,
+// the game-over window, the saved battle, chests and drops, the tournament result, the dungeon
+// scenarios, the items). Each hook is set by the subsystem that provides it; an empty hook is a subsystem
+// not there yet, and the battle falls back as noted on each. Tests set the hooks they watch.
+struct BattleLinks {
+  // Quests and the daily reward counter. Without them nothing is counted.
+  struct Counters {
+    std::function<bool(int monsterId)> addDestroyMonster;  // QuestManager.AddDestroyMonster: completes a quest
+    std::function<void()> onQuestCleared;                  // the quest-complete popup (after the OK dialog)
+    std::function<void()> addDestroyedMonsterCount;        // the reward counter's monster count
+  } counters;
+
+  // The battle tutorial. Without it no battle is a tutorial: nothing is forbidden and no check is skipped.
+  struct Tutorial {
+    std::function<bool()> isDisableAttack;
+    std::function<bool()> isDisableGuard;
+    std::function<bool()> isIgnoreButtonNext;     // before the gauge has been explained
+    std::function<bool()> isSkipCheckActionGauge; // before the tutorial is completed
+    std::function<void(BattleEvent&)> onStart;    // the tutorial battle is up: the tutorial continues
+    std::function<void(BattleEvent&)> onTurnDecision;  // a turn decision in the tutorial
+    std::function<void(BattleEvent&)> onActionAfter;   // an action ended in the tutorial
+    std::function<void(BattleEvent&)> onAllRanAway;    // every monster left: the tutorial's next phase
+  } tutorial;
+
+  // The game-over window of a battle death. Without it the player restarts in town (logged).
+  struct GameOver {
+    std::function<void(BattleEvent&)> openGameOverWindow;
+  } gameOver;
+
+  // The saved battle and its resume. Without them a battle is not resumed after a restart (the card row
+  // and the gauge are still saved).
+  struct Saved {
+    std::function<void(const BattleEvent&)> save;  // writes the battle keys of BattleEvent::State()
+    std::function<bool(BattleEvent&)> load;        // restores them; true when a battle was running
+    std::function<bool()> loadBattleFlag;
+  } saved;
+
+  // Drops of a won battle. Without them a drop is logged and lost.
+  struct Treasure {
+    std::function<void(const Entity_MonsterData::Param& monster)> monsterDropItemGet;
+    std::function<void(std::function<void()> after)> treasureGet;
+  } treasure;
+
+  // The tournament result window and the dungeon's scenes around a boss. Without the window the tournament
+  // ends at once; without scenes a labelled scene is skipped.
+  struct Story {
+    std::function<void()> showTournamentResultWindow;
+    std::function<void(const std::string& label, std::function<void()> done)> runDungeonScenario;
+    std::function<void(bool isWin)> setResultBattleWin;  // the town scenario learns how its battle went
+  } story;
+
+  static BattleLinks& Get();
+};
