@@ -113,6 +113,8 @@ class DungeonController : public engine::Behaviour {
   void OpenItemShopWindow(const std::string& itemIdList);
   void OpenEquipShopWindow(const std::string& itemIdList);
   void WaitAction(float interval, std::function<void()> action);
+  // The floor's music (the last dungeon's own on its floors); the battle plays it again when it ends.
+  void PlayDungeonBGM();
   void Save();
 
   // ---- accessors --------------------------------------------------------------------------------
@@ -198,7 +200,6 @@ class DungeonController : public engine::Behaviour {
   engine::Task FadeScreen(bool cover, float seconds);
   void ShowAreaEvent(DungeonArea& area, bool isRaiseRandomEvent);
   void ShowAreaDescription(const DungeonArea& area);
-  void PlayDungeonBGM();
   void ShowBranchHint();
   void SetBranchHint(engine::Node* image, const DungeonArea* way);
   void SetBackgroundPicture(const DungeonArea& area);

@@ -1,0 +1,1214 @@
+#include "game/battle/BattleEvent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/PictureInfo.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "game/battle/BattleLinks.h"
+#include "game/battle/CardManager.h"
+#include "game/battle/HeatGaugeManager.h"
+#include "game/core/Lib.h"
+#include "game/core/PlayerData.h"
+#include "game/core/SettingData.h"
+#include "game/core/StringData.h"
+#include "game/data/DungeonEvent.h"
+#include "game/dungeon/DungeonController.h"
+#include "game/dungeon/DungeonManager.h"
+#include "game/presentation/DialogOk.h"
+#include "game/presentation/ImageFader.h"
+#include "game/presentation/TextMessageManager.h"
+#include "game/presentation/UIManager.h"
+
+namespace {
+
+using Kind = DungeonArea::TypeArea;
+using EnemyType = DungeonLinks::EnemyType;
+using Next = BattleSession::Next;
+
+constexpr float kPanelHeight = 444.0f;  // the monsters stand on this line of the monster panel
+constexpr int kTutorialDungeon = 17;
+constexpr int kLastDungeon = 13;
+
+PlayerData& Player() { return PlayerData::GetInstance(); }
+SoundManager& Sound() { return SoundManager::GetInstance(); }
+
+std::string MonsterPicture(const Entity_MonsterData::Param& monster) {
+  const std::string own = "Images/Monster/" + monster.MonsterImage;
+  if (!monster.MonsterImage.empty() && engine::PictureInfo::Exists(own)) return own;
+  switch (monster.MonsterSize) {
+    case 2:
+      return "Images/Monster/SampleMon_M";
+    case 3:
+      return "Images/Monster/SampleMon_L";
+    default:
+      return "Images/Monster/SampleMon_S";
+  }
+}
+
+void SetText(engine::Node* node, const std::string& text) {
+  if (node != nullptr && node->label) node->label->text = text;
+}
+
+}  // namespace
+
+BattleEvent* BattleEvent::GetInstance() {
+  engine::Scene* scene = engine::SceneManager::Get().Current();
+  return scene != nullptr ? scene->FindBehaviour<BattleEvent>(kObjectName) : nullptr;
+}
+
+void BattleEvent::LinkDungeon() {
+  auto& battle = DungeonLinks::Get().battle;
+  battle.battleEventRaise = [](const Entity_DungeonEvent::Param* row, EnemyType type, bool isFirstStrike, int id) {
+    if (BattleEvent* event = GetInstance()) event->BattleEventRaise(row, type, isFirstStrike, id);
+  };
+  battle.isInBattle = [] {
+    const BattleEvent* event = GetInstance();
+    return event != nullptr && event->IsInBattle();
+  };
+  battle.loadBattleFlag = [] { return LoadBattleFlag(); };
+  battle.load = [] {
+    if (BattleEvent* event = GetInstance()) event->Load();
+  };
+  battle.switchBattleUI = [](bool isBattle, bool isEndMessage) {
+    if (BattleEvent* event = GetInstance()) event->SwitchBattleUI(isBattle, isEndMessage);
+  };
+  battle.isInTutorial = [] {
+    const BattleEvent* event = GetInstance();
+    return event != nullptr && event->IsInTutorial();
+  };
+  battle.isInScenarioBattle = [] {
+    const BattleEvent* event = GetInstance();
+    return event != nullptr && event->IsInScenarioBattle();
+  };
+  battle.disableCardRow = [] {
+    if (CardManager* cards = CardManager::GetInstance()) cards->SetEnableCard(false);
+  };
+}
+
+void BattleEvent::Start() {
+  Bind();
+  EnsureSession();
+}
+
+void BattleEvent::Bind() {
+  if (bound_) return;
+  bound_ = true;
+  engine::Node& root = GetNode();
+  panelMonster_ = root.Find("PanelMonster");
+  panelBattle_ = root.Find("PanelBattle");
+  panelParalysis_ = root.Find("PanelParalysis");
+  panelFlash_ = root.Find("PanelFlash");
+  textMessage_ = root.Find("TextBattleMessage");
+  buttonTop_ = root.Find("ButtonTop");
+  buttonBottom_ = root.Find("ButtonBottom");
+  buttonNext_ = root.Find("ButtonNextMessage");
+  if (buttonTop_ != nullptr && buttonTop_->button) buttonTop_->button->onClick = [this] { OnClickTop(); };
+  if (buttonBottom_ != nullptr && buttonBottom_->button) buttonBottom_->button->onClick = [this] { OnClickBottom(); };
+  if (buttonNext_ != nullptr && buttonNext_->button) buttonNext_->button->onClick = [this] { OnClickNextMessage(); };
+  for (int i = 0; i < SlotCount; ++i) {
+    Slot& slot = slots_[static_cast<std::size_t>(i)];
+    const std::string n = std::to_string(i);
+    slot.root = root.Find("Monster" + n);
+    slot.image = root.Find("ImageMonster" + n);
+    slot.turn = root.Find("TextTurn" + n);
+    slot.hpBar = root.Find("HpBar" + n);
+    slot.defDown = root.Find("DefDown" + n);
+    slot.defDownText = root.Find("TextDefDown" + n);
+    slot.damage = root.Find("TextDamage" + n);
+    slot.recovery = root.Find("TextRecovery" + n);
+    slot.miss = root.Find("TextMiss" + n);
+  }
+}
+
+void BattleEvent::EnsureSession() {
+  CardManager* cards = Cards();
+  HeatGaugeManager* gauge = Gauge();
+  if (cards == nullptr || gauge == nullptr) return;
+  if (session_ != nullptr && &session_->Row() == &cards->row && &session_->Gauge() == &gauge->gauge) return;
+  session_ = std::make_unique<BattleSession>(cards->row, gauge->gauge);
+  cardUse_ = std::make_unique<CardUse>(*session_);
+  enemyPhase_ = std::make_unique<EnemyPhase>(*session_);
+}
+
+CardManager* BattleEvent::Cards() const { return CardManager::GetInstance(); }
+HeatGaugeManager* BattleEvent::Gauge() const { return GetNode().GetBehaviour<HeatGaugeManager>(); }
+DungeonController* BattleEvent::Dungeon() const { return DungeonController::GetInstance(); }
+
+// ---- queries ------------------------------------------------------------------------------------------
+
+const MonsterInfo* BattleEvent::GetMonsterInfo(int index) const {
+  return session_ != nullptr ? session_->state.GetMonsterInfo(index) : nullptr;
+}
+
+Entity_MonsterData::Param BattleEvent::GetMonsterData(int index) const {
+  const MonsterInfo* info = GetMonsterInfo(index);
+  return info != nullptr ? info->data : Entity_MonsterData::Param{};
+}
+
+int BattleEvent::GetMonsterCount() const { return session_ != nullptr ? session_->state.GetMonsterCount() : 0; }
+int BattleEvent::GetRandomTarget() { return session_ != nullptr ? session_->GetRandomTarget() : -1; }
+bool BattleEvent::IsDeadAllMonsters() const { return session_ == nullptr || session_->state.IsDeadAllMonsters(); }
+bool BattleEvent::IsCanAttackCard(const CardStatus& card) const { return cardUse_ != nullptr && cardUse_->IsCanAttackCard(card); }
+bool BattleEvent::IsCanMatchCard() const { return session_ != nullptr && session_->Gauge().IsCanMatchCard(); }
+
+bool BattleEvent::IsIgnoreButtonNext() const {
+  const auto& rule = BattleLinks::Get().tutorial.isIgnoreButtonNext;
+  return IsInTutorial() && rule && rule();
+}
+
+bool BattleEvent::IsSkipCheckActionGauge() const {
+  const auto& rule = BattleLinks::Get().tutorial.isSkipCheckActionGauge;
+  return IsInTutorial() && rule && rule();
+}
+
+bool BattleEvent::CanEndTurn() const { return IsInBattle() && session_->state.isPlayerTurn && !inputDisabled_; }
+
+bool BattleEvent::LoadBattleFlag() {
+  const auto& flag = BattleLinks::Get().saved.loadBattleFlag;
+  return flag && flag();
+}
+
+// ---- start --------------------------------------------------------------------------------------------
+
+void BattleEvent::BattleEventRaise(const Entity_DungeonEvent::Param* dungeonEvent, EnemyType enemyType,
+                                   bool isFirstStrike, int monsterId) {
+  Bind();
+  EnsureSession();
+  if (session_ == nullptr) {
+    engine::Log::Error("BattleEventRaise: the battle screen is not complete (card row or gauge missing)");
+    return;
+  }
+  StopSequences();
+  SetMessage("", false);
+  const BattleSession::StartResult start = session_->Start(dungeonEvent, enemyType, isFirstStrike, monsterId);
+  if (!start.started) {
+    // Nothing to fight: the dungeon carries on where it was.
+    if (DungeonController* dungeon = Dungeon()) {
+      if (dungeon->CurrentDungeonArea() != nullptr) dungeon->SetCurrentAreaSelection();
+      dungeon->PlayDungeonBGM();
+      dungeon->EnableInput();
+    }
+    return;
+  }
+  if (HeatGaugeManager* gauge = Gauge()) {
+    gauge->UpdateWeaponSkill();
+    gauge->UpdateGaugeData();
+    gauge->Save();
+  }
+  Sound().PlayBGM(start.bgm);
+  if (CardManager* cards = Cards()) cards->ShowCardGuard(true, false);
+  SetMessage(start.message, true);
+  ShowBattleImage();
+  SwitchBattleUI(true, false);
+  Save();
+  DisableInput(true);
+  StartSequence(RaiseSequence(isFirstStrike, start.startScenario));
+}
+
+engine::Task BattleEvent::RaiseSequence(bool isFirstStrike, bool startScenario) {
+  BattleState& state = session_->state;
+  if (startScenario) {
+    const auto& run = BattleLinks::Get().story.runDungeonScenario;
+    if (run && state.dungeonEvent != nullptr) {
+      state.labelStart = state.dungeonEvent->BossScenarioLabelStart;
+      Save();
+      if (panelMonster_ != nullptr) panelMonster_->SetActive(false);
+      auto done = std::make_shared<bool>(false);
+      run(state.labelStart, [done] { *done = true; });
+      engine::Until finished{[done] { return *done; }};
+      co_await finished;
+      state.labelStart.clear();
+      if (panelMonster_ != nullptr) panelMonster_->SetActive(true);
+    }
+  }
+  if (session_->IsInTutorial()) {
+    if (const auto& start = BattleLinks::Get().tutorial.onStart) start(*this);
+    co_return;
+  }
+  ShowEnemyAfter(isFirstStrike);
+}
+
+void BattleEvent::InitBattleTutorial() {
+  BattleEventRaise(nullptr, EnemyType::Tutorial, false, -1);
+}
+
+void BattleEvent::InitBattleTournament() {
+  EnsureSession();
+  if (session_ == nullptr) return;
+  session_->state.indexTournamentEnemy = 0;
+  session_->state.isTournamentRewardGet = false;
+  Player().SetIsUseItem(false);
+  Player().ResetPlayerTurn();
+  const DungeonController* dungeon = Dungeon();
+  const int dungeonId = dungeon != nullptr && dungeon->DungeonData() != nullptr ? dungeon->DungeonData()->Id : Player().dungeonId;
+  BattleEventRaise(DungeonEvent::GetInstance().GetData(dungeonId, 0), EnemyType::Tournament, false, -1);
+}
+
+void BattleEvent::InitScenarioBattle(int monsterId) {
+  EnsureSession();
+  if (session_ == nullptr) return;
+  session_->state.indexTournamentEnemy = 0;
+  session_->state.isTournamentRewardGet = false;
+  Player().SetIsUseItem(false);
+  Player().ResetPlayerTurn();
+  const DungeonController* dungeon = Dungeon();
+  const int dungeonId = dungeon != nullptr && dungeon->DungeonData() != nullptr ? dungeon->DungeonData()->Id : Player().dungeonId;
+  BattleEventRaise(DungeonEvent::GetInstance().GetData(dungeonId, 0), EnemyType::ScenarioBattle, false, monsterId);
+  if (UIManager* ui = UIManager::GetInstance()) ui->SetEnableBottomAllButton(true);
+}
+
+void BattleEvent::Load() {
+  Bind();
+  EnsureSession();
+  const auto& load = BattleLinks::Get().saved.load;
+  if (session_ == nullptr || !load) return;
+  if (!load(*this)) return;
+  // A resumed battle: the screen comes back, then the turn decision carries on without new points.
+  if (HeatGaugeManager* gauge = Gauge()) gauge->Load();
+  session_->state.isFirstBadStatusSkip = true;
+  Sound().PlayBGM(session_->Music());
+  SetMessage(session_->SpawnMessage(), true);
+  ShowBattleImage();
+  SwitchBattleUI(true, false);
+  DisableInput(true);
+  AddTurnAfter(true);
+}
+
+void BattleEvent::ShowEnemyAfter(bool isFirstStrike) {
+  const BattleSession::FirstMove move = session_->DecideFirstMove(isFirstStrike);
+  if (HeatGaugeManager* gauge = Gauge()) gauge->UpdateGaugeData();
+  if (move.monstersFirst) {
+    const std::string message = move.message;
+    StartSequence([](BattleEvent* self, std::string text) -> engine::Task {
+      co_await engine::Wait{self->intervalBattleStartWait};
+      self->SetMessage(text, true);
+      self->UpdateMonsterInfo();
+      co_await engine::Wait{self->intervalBattleStartWait};
+      self->AddTurnAfter(true);
+    }(this, message));
+    return;
+  }
+  StartPlayerTurn(intervalBattleStartWait);
+}
+
+// ---- the turn cycle -----------------------------------------------------------------------------------
+
+void BattleEvent::StartPlayerTurn(float wait) { StartSequence(PlayerTurnSequence(wait)); }
+
+engine::Task BattleEvent::PlayerTurnSequence(float wait) {
+  co_await engine::Wait{wait};
+  const BattleSession::PlayerTurnStart start = session_->StartPlayerTurn();
+  if (start.isDead) {
+    Sound().StopBGM();
+    Sound().PlaySE(SE::SoulTransfer);
+    SetMessage(start.message, true);
+    RefreshStatus();
+    co_await engine::Wait{intervalDeadByBadStatus};
+    GameOver();
+    co_return;
+  }
+  if (!session_->IsInTutorial()) SetMessage(start.message, true);
+  RefreshStatus();
+  Save();
+  EnableInput();
+  ApplyCardMode();
+}
+
+void BattleEvent::ApplyCardMode() {
+  CardManager* cards = Cards();
+  if (cards == nullptr) return;
+  cards->InitMode(Player().isParalysis ? CardManager::Mode::BattleWidhParalysis : CardManager::Mode::Battle);
+}
+
+void BattleEvent::AddTurn(int /*turn*/) {
+  if (!IsInBattle()) return;
+  DisableInput(true);
+  session_->EndPlayerTurn();
+  UpdateMonsterInfo();
+  RefreshStatus();
+  AddTurnAfter(false);
+}
+
+void BattleEvent::AddTurnAfter(bool isLoad) {
+  if (CardManager* cards = Cards()) cards->SetEnableCard(false);
+  const Next next = session_->Decide(isLoad);
+  switch (next) {
+    case Next::Tutorial:
+      if (const auto& decide = BattleLinks::Get().tutorial.onTurnDecision) decide(*this);
+      return;
+    case Next::GameOver:
+      GameOver();
+      return;
+    case Next::Victory:
+      StartSequence(VictorySequence());
+      return;
+    case Next::MonsterPhase:
+      DisableInput(true);
+      EnemyAttack(false);
+      return;
+    case Next::PlayerTurn:
+      if (HeatGaugeManager* gauge = Gauge()) {
+        gauge->UpdateGaugeData();
+        gauge->Save();
+      }
+      StartPlayerTurn(intervalPlayerTurnMsg);
+      return;
+  }
+}
+
+void BattleEvent::DoActionAfter() {
+  if (session_ != nullptr && session_->IsInTutorial()) {
+    AddTurn(0);
+    return;
+  }
+  StartSequence([](BattleEvent* self) -> engine::Task {
+    co_await engine::Wait{self->intervalPlayerTurnMsg};
+    const BattleSession::PlayerTurnStart start = self->session_->StartPlayerTurn();
+    self->SetMessage(start.message, true);
+    self->EnableInput();
+    self->ApplyCardMode();
+  }(this));
+}
+
+// ---- the monsters' phase ----------------------------------------------------------------------------------
+
+void BattleEvent::EnemyAttack(bool /*isForce*/) { StartSequence(EnemyAttackSequence()); }
+
+engine::Task BattleEvent::EnemyAttackSequence() {
+  while (true) {
+    co_await engine::Wait{intervalPlayerTurnMsg};
+    std::optional<EnemyPhase::Result> acted = enemyPhase_->Act();
+    if (!acted) {
+      AddTurnAfter(false);
+      co_return;
+    }
+    const EnemyPhase::Result result = *acted;
+    Sound().PlaySE(result.sound);
+    SetMessage(result.title, true);
+    co_await engine::Wait{intervalEnemyAttackPre};
+    if (result.cardsLowered) {
+      if (CardManager* cards = Cards()) cards->RefreshAll();
+    }
+    if (result.action == EnemyPhase::Action::Heal) StartSequence(RisingNumber(result.slot, result.healed, true));
+    if (result.playerFlash) StartFlash(colorDamageFlash);
+    if (!result.message.empty()) SetMessage(result.message, true);
+    if (result.ranAway) HideSlot(result.slot);
+    UpdateMonsterInfo();
+    RefreshStatus();
+    co_await engine::Wait{intervalEnemyAttackAfter};
+    Save();
+    if (result.playerDead) {
+      SetMessage(result.deadMessage, true);
+      co_await engine::Wait{1.0f};
+      GameOver();
+      co_return;
+    }
+    if (!session_->DueMonsters(false).empty()) continue;
+    if (enemyPhase_->AllRanAway()) {
+      EndWithoutWin();
+      co_return;
+    }
+    AddTurnAfter(false);
+    co_return;
+  }
+}
+
+void BattleEvent::EndWithoutWin() {
+  // Every monster left: each kind reaches its own end.
+  if (session_->IsInTutorial()) {
+    if (const auto& next = BattleLinks::Get().tutorial.onAllRanAway) {
+      next(*this);
+      return;
+    }
+  }
+  if (IsInTournament()) {
+    EndTournament();
+    return;
+  }
+  if (session_->state.IsInScenarioBattle) {
+    EndScenarioBattle();
+    return;
+  }
+  DoBattleEnd(0.0f, {});
+}
+
+// ---- victory ------------------------------------------------------------------------------------------------
+
+engine::Task BattleEvent::VictorySequence() {
+  BattleState& state = session_->state;
+  if (DungeonController* dungeon = Dungeon()) dungeon->DestroyedMonster();
+  if (session_->IsBoss()) {
+    if (state.DungeonId() >= 0) DungeonManager::GetInstance().AddClearedDungeon(state.DungeonId());
+    const auto& run = BattleLinks::Get().story.runDungeonScenario;
+    if (state.dungeonEvent != nullptr && !state.dungeonEvent->BossScenarioLabelEnd.empty() && run) {
+      DisableInput(true);
+      Sound().StopBGM();
+      Sound().PlaySE(SE::WinBattle);
+      co_await engine::Wait{2.0f};
+      state.labelEnd = state.dungeonEvent->BossScenarioLabelEnd;
+      Save();
+      SetMessage("", false);
+      auto done = std::make_shared<bool>(false);
+      run(state.labelEnd, [done] { *done = true; });
+      engine::Until finished{[done] { return *done; }};
+      co_await finished;
+      state.labelEnd.clear();
+    }
+  }
+  Sound().StopBGM();
+  Sound().PlaySE(SE::WinBattle);
+  DisableInput(true);
+  if (CardManager* cards = Cards()) cards->SetEnableCard(false);
+  UpdateMonsterInfo();
+  const BattleSession::Victory victory = session_->Win();
+  // The payout and the end of the battle reach the file together: a restart cannot pay twice.
+  Save();
+  RefreshStatus();
+  SetMessage(victory.winMessage, true);
+  co_await engine::Wait{intervalBattleAfterMsg};
+  if (victory.levelsGained > 0) {
+    Sound().PlaySE(SE::LvUp);
+    RefreshStatus();
+    SetMessage(victory.levelUpMessage, true);
+    co_await engine::Wait{intervalBattleAfterMsgPlus};
+  }
+  if (victory.curseReleased) {
+    SetMessage(StringData::Get(Str::BE_RELEASE_CURSE), true);
+    co_await engine::Wait{intervalBattleAfterMsgPlus};
+  }
+  if (victory.questCleared) {
+    Sound().PlaySE(SE::Quest);
+    auto closed = std::make_shared<bool>(false);
+    DialogOk::Show(0, nullptr, Str::QUEST_CLEAR_EXIST, [closed](int, int) { *closed = true; });
+    if (const auto& popup = BattleLinks::Get().counters.onQuestCleared) popup();
+    engine::Until answered{[closed] { return *closed; }};
+    co_await answered;
+  }
+  if (victory.tournamentNext) {
+    const BattleSession::StartResult next = session_->StartNextOpponent();
+    if (!next.started) {
+      EndTournament();
+      co_return;
+    }
+    Sound().PlayBGM(next.bgm);
+    SetMessage(next.message, true);
+    ShowBattleImage();
+    SwitchBattleUI(true, false);
+    Save();
+    DisableInput(true);
+    ShowEnemyAfter(false);
+    co_return;
+  }
+  if (victory.tournamentDone) {
+    Save();
+    if (const auto& show = BattleLinks::Get().story.showTournamentResultWindow) {
+      show();
+    } else {
+      EndTournament();
+    }
+    co_return;
+  }
+  const auto& treasure = BattleLinks::Get().treasure;
+  if (victory.hasDrop && treasure.monsterDropItemGet && treasure.treasureGet) {
+    session_->EndBattleWork();
+    RefreshStatus();
+    Save();
+    SwitchBattleUI(false, false);
+    if (DungeonController* dungeon = Dungeon()) dungeon->DisableInput(true);
+    treasure.monsterDropItemGet(victory.dropMonster);
+    co_await engine::Wait{1.5f};
+    if (DungeonController* dungeon = Dungeon()) dungeon->EnableInput();
+    treasure.treasureGet([this] { DoBattleEndAfter(); });
+    co_return;
+  }
+  if (victory.hasDrop) engine::Log::Info("BattleWin: a drop with no treasure logic yet; it is lost");
+  DoBattleEnd(0.0f, [this] { DoBattleEndAfter(); });
+}
+
+void BattleEvent::DoBattleEnd(float sec, std::function<void()> action) {
+  StartSequence(DoBattleEndSequence(sec, std::move(action)));
+}
+
+engine::Task BattleEvent::DoBattleEndSequence(float sec, std::function<void()> action) {
+  DisableInput(true);
+  session_->EndBattleWork();
+  RefreshStatus();
+  Save();
+  if (sec > 0.0f) co_await engine::Wait{sec};
+  const DungeonController* dungeon = Dungeon();
+  const bool warp = dungeon != nullptr && dungeon->CurrentDungeonArea() != nullptr &&
+                    dungeon->CurrentDungeonArea()->Area == Kind::WarpRoom;
+  SwitchBattleUI(false, !warp);
+  if (action) action();
+}
+
+void BattleEvent::DoBattleEndAfter() {
+  const BattleState& state = session_->state;
+  if (state.IsInScenarioBattle) {
+    if (const auto& result = BattleLinks::Get().story.setResultBattleWin) result(true);
+    EndScenarioBattle();
+    return;
+  }
+  DungeonController* dungeon = Dungeon();
+  if (!session_->IsBoss() || dungeon == nullptr || dungeon->CurrentDungeonArea() == nullptr) return;
+  const DungeonArea& area = *dungeon->CurrentDungeonArea();
+  if (area.Area != Kind::BrightRoom) return;
+  const auto* data = dungeon->DungeonData();
+  if (data != nullptr && data->Id == kLastDungeon && area.Floor() == data->MaxFloor - 1) {
+    dungeon->ReturnToTownForEnding();
+    return;
+  }
+  dungeon->SetMessage("", false);
+  dungeon->DoMoveWarpRoom();
+  dungeon->UpdateArea(false, true, true);
+}
+
+void BattleEvent::EndScenarioBattle() {
+  Player().AddTimeMinutes(360);
+  DoBattleEnd(0.0f, [this] {
+    if (DungeonController* dungeon = Dungeon()) dungeon->SwitchTown(false, {});
+  });
+}
+
+void BattleEvent::EndTournament() { EndScenarioBattle(); }
+
+void BattleEvent::SetTournamentRewardGet() {
+  if (session_ == nullptr) return;
+  session_->state.isTournamentRewardGet = true;
+  Save();
+}
+
+// ---- defeat ----------------------------------------------------------------------------------------------------
+
+void BattleEvent::GameOver() {
+  Sound().StopBGM();
+  if (IsInTournament()) {
+    Player().AddDamage(-1);
+    EndTournament();
+    return;
+  }
+  if (const auto& open = BattleLinks::Get().gameOver.openGameOverWindow) {
+    open(*this);
+    return;
+  }
+  engine::Log::Info("GameOver: no game-over window yet; the player restarts in town");
+  RestartInTown();
+}
+
+void BattleEvent::ReturnFromGameOver() {
+  Sound().RestartBGM();
+  AddTurnAfter(false);
+}
+
+void BattleEvent::ResetDungeon() {
+  DoBattleEnd(0.0f, [this] {
+    if (DungeonController* dungeon = Dungeon()) dungeon->RestartDungeon();
+  });
+}
+
+void BattleEvent::RestartFromFirstDay() {
+  DoBattleEnd(0.0f, [this] {
+    if (DungeonController* dungeon = Dungeon()) dungeon->RestartFromFirstDay();
+  });
+}
+
+void BattleEvent::RestartInTown() {
+  if (IsInScenarioBattle()) {
+    EndScenarioBattle();
+    return;
+  }
+  DoBattleEnd(0.0f, [this] {
+    if (DungeonController* dungeon = Dungeon()) dungeon->RestartInTown();
+  });
+}
+
+// ---- escape and the two buttons ----------------------------------------------------------------------------------
+
+void BattleEvent::OnClickTop() {
+  if (session_ != nullptr && session_->IsInTutorial()) {
+    isPushNext = true;
+    return;
+  }
+  if (!CanEndTurn()) return;
+  if (!session_->Gauge().IsCanShuffleCard()) {
+    SetNotEnoughACGaugeMessage(ActionGauge::CostShuffle);
+    return;
+  }
+  CardManager* cards = Cards();
+  if (cards == nullptr) return;
+  DisableInput(true);
+  cards->ShuffleCard(
+      [this] {
+        session_->Shuffle();
+        if (HeatGaugeManager* gauge = Gauge()) gauge->UpdateGaugeData();
+      },
+      [this] {
+        Save();
+        EnableInput();
+        ApplyCardMode();
+      });
+}
+
+void BattleEvent::OnClickBottom() {
+  if (session_ == nullptr || session_->IsInTutorial() || !CanEndTurn()) return;
+  Sound().PlaySE(SE::ButtonPush);
+  switch (session_->StartEscape()) {
+    case BattleSession::EscapeStart::CannotEscape:
+      SetMessage(StringData::Get(Str::BE_CANNOT_ESCAPE_BATTLE), true);
+      return;
+    case BattleSession::EscapeStart::NotEnoughGauge:
+      SetNotEnoughACGaugeMessage(ActionGauge::CostEscape);
+      return;
+    case BattleSession::EscapeStart::Attempt:
+      break;
+  }
+  if (HeatGaugeManager* gauge = Gauge()) gauge->UpdateGaugeData();
+  Sound().PlaySE(SE::FootStep);
+  if (CardManager* cards = Cards()) cards->SetEnableCard(false);
+  DisableInput(true);
+  SetMessage(StringData::Format(Str::BE_FMT_ESCAPE, Player().PlayerName()), true);
+  StartSequence(EscapeSequence());
+}
+
+bool BattleEvent::IsBrightRoom() const {
+  const DungeonController* dungeon = Dungeon();
+  return dungeon != nullptr && dungeon->CurrentDungeonArea() != nullptr &&
+         dungeon->CurrentDungeonArea()->Area == Kind::BrightRoom;
+}
+
+engine::Task BattleEvent::EscapeSequence() {
+  co_await engine::Wait{1.0f};
+  if (session_->BattleEscape(false, IsBrightRoom())) {
+    SetMessage(StringData::Get(Str::BE_ESCAPE_SUCCESS), true);
+    DoBattleEnd(1.0f, {});
+    co_return;
+  }
+  DisableInput(true);
+  SetMessage(StringData::Get(Str::BE_ESCAPE_FAILED), true);
+  co_await engine::Wait{intervalBattleAfterMsg};
+  UpdateMonsterInfo();
+  EnemyAttack(false);
+}
+
+// ---- cards ----------------------------------------------------------------------------------------------------
+
+bool BattleEvent::OnDropMerge(CardUseCheck& card, int partner) {
+  if (!CanEndTurn()) return false;
+  const BattleSession::MergeResult merge = session_->Merge(card.CardIndex, partner);
+  if (!merge.done) {
+    if (merge.needed > 0) SetNotEnoughACGaugeMessage(merge.needed);
+    return false;
+  }
+  DisableInput(true);
+  StartSequence(MergeSequence(&card, partner, merge.newCardId));
+  return true;
+}
+
+engine::Task BattleEvent::MergeSequence(CardUseCheck* card, int partner, int /*newCardId*/) {
+  Sound().PlaySE(SE::CardMatch);
+  if (HeatGaugeManager* gauge = Gauge()) gauge->UpdateGaugeData();
+  co_await engine::Wait{CardUseCheck::CardMoveIntercalSec * 4};
+  CardManager* cards = Cards();
+  if (cards != nullptr) {
+    cards->RefreshSlot(partner);
+    cards->RefreshSlot(card->CardIndex);
+  }
+  card->DestroyDraggingCard(true);
+  Save();
+  EnableInput();
+  ApplyCardMode();
+}
+
+bool BattleEvent::OnDropOnMonster(CardUseCheck& card, int monster) {
+  if (!CanEndTurn()) return false;
+  CardUse::Result result = cardUse_->UseOnMonster(card.CardIndex, monster);
+  if (result.kind == CardUse::Kind::Refused) {
+    if (result.refusal == CardUse::Refusal::NotEnoughGauge) SetNotEnoughACGaugeMessage(result.needed);
+    return false;
+  }
+  DisableInput(true);
+  StartSequence(CardSequence(std::move(result), &card));
+  return true;
+}
+
+bool BattleEvent::OnDropOnPlayer(CardUseCheck& card) {
+  if (!CanEndTurn()) return false;
+  CardUse::Result result = cardUse_->UseOnPlayer(card.CardIndex);
+  if (result.kind == CardUse::Kind::Refused) {
+    if (result.refusal == CardUse::Refusal::NotEnoughGauge) SetNotEnoughACGaugeMessage(result.needed);
+    return false;
+  }
+  DisableInput(true);
+  StartSequence(CardSequence(std::move(result), &card));
+  return true;
+}
+
+engine::Task BattleEvent::CardSequence(CardUse::Result result, CardUseCheck* card) {
+  if (HeatGaugeManager* gauge = Gauge()) gauge->UpdateGaugeData();
+  using K = CardUse::Kind;
+  switch (result.kind) {
+    case K::Attack:
+    case K::Magic: {
+      const CardUse::Hit& hit = result.hits.front();
+      Sound().PlaySE(hit.sound);
+      if (result.kind == K::Magic && !hit.miss) StartFlash(colorMagicAttackAnimation);
+      co_await engine::Wait{intervalPlayerAttackPre};
+      SetMessage(hit.message, true);
+      StartSequence(RisingNumber(hit.slot, hit.damage, false));
+      if (!hit.miss) {
+        UpdateMonsterInfo();
+        co_await Blink(hit.slot, 2 * MonsterFlashTimes, MonsterFlashSecond / 2.0f);
+        co_await engine::Wait{std::max(0.0f, intervalPlayerAttackAfter - 1.0f)};
+      } else {
+        co_await engine::Wait{intervalPlayerAttackAfter};
+      }
+      if (hit.died) {
+        HideSlot(hit.slot);
+        SetMessage(hit.destroyedMessage, true);
+        co_await engine::Wait{intervalPlayerAttackAfter};
+      }
+      break;
+    }
+    case K::Skill:
+    case K::MagicBoost:
+    case K::SelfSkill:
+      SetMessage(result.startMessage, true);
+      co_await engine::Wait{skillIntervalMsg};
+      if (result.kind == K::MagicBoost) {
+        Sound().PlaySE(result.sound);
+        SetMessage(result.message, true);
+        RefreshStatus();
+        co_await engine::Wait{intervalPlayerAttackAfter};
+      }
+      for (const CardUse::Hit& hit : result.hits) {
+        Sound().PlaySE(hit.sound);
+        SetMessage(hit.message, true);
+        StartSequence(RisingNumber(hit.slot, hit.damage, false));
+        UpdateMonsterInfo();
+        if (hit.miss) {
+          co_await engine::Wait{intervalPlayerAttackPre};
+          continue;
+        }
+        co_await Blink(hit.slot, 10, 0.05f);
+        if (hit.died) HideSlot(hit.slot);
+        co_await engine::Wait{intervalMonsterDamage};
+        if (!hit.extraLines.empty()) {
+          SetMessage(hit.message + "\n" + hit.extraLines, true);
+          UpdateMonsterInfo();
+          co_await engine::Wait{intervalPlayerAttackAfter};
+        }
+      }
+      co_await engine::Wait{intervalPlayerAttackAfter};
+      break;
+    case K::Guard:
+    case K::Heal:
+      Sound().PlaySE(result.sound);
+      StartFlash(result.kind == K::Heal ? colorHealFlash : colorGuadAnimation);
+      co_await engine::Wait{intervalDamageFlash + intervalAfterFlashMessage};
+      SetMessage(result.message, true);
+      RefreshStatus();
+      UpdateMonsterInfo();
+      co_await engine::Wait{intervalPlayerAttackAfter};
+      break;
+    case K::Refused:
+      break;
+  }
+  FinishCardAction(card, result.specialNotice, result.allDead);
+}
+
+void BattleEvent::FinishCardAction(CardUseCheck* card, bool specialNotice, bool allDead) {
+  if (CardManager* cards = Cards(); cards != nullptr && card != nullptr) cards->RefreshSlot(card->CardIndex);
+  if (card != nullptr) card->DestroyDraggingCard(!allDead);
+  RefreshStatus();
+  if (specialNotice) ShowSpecialCardDescription();
+  if (allDead) {
+    // The last monster fell: the turn ends at once (to the win), and no card comes back on.
+    Save();
+    inputDisabled_ = false;
+    session_->state.isPlayerTurn = true;
+    AddTurn(0);
+    return;
+  }
+  if (session_->IsInTutorial()) {
+    if (const auto& after = BattleLinks::Get().tutorial.onActionAfter) after(*this);
+    return;
+  }
+  Save();
+  EnableInput();
+  ApplyCardMode();
+}
+
+void BattleEvent::OnCardBack() {
+  if (session_ != nullptr && !session_->IsInTutorial()) {
+    SetMessage("", false);
+    if (buttonTop_ != nullptr) buttonTop_->SetActive(true);
+  }
+}
+
+void BattleEvent::SetCardInfoMessage(const CardStatus& card, CardUseCheck::DragTarget target, int monster) {
+  if (cardUse_ == nullptr || session_->IsInTutorial()) return;
+  CardUse::Target t = CardUse::Target::Neutral;
+  if (target == CardUseCheck::DragTarget::Enemy) t = CardUse::Target::Enemy;
+  if (target == CardUseCheck::DragTarget::Player) t = CardUse::Target::Player;
+  SetMessage(cardUse_->CardInfoMessage(card, t, monster), false);
+}
+
+void BattleEvent::ShowSpecialCardDescription() {
+  DialogOk::Show(0, nullptr, Str::SPECIAL_CARD_DESC, [](int, int) {
+    DialogOk::Show(0, nullptr, Str::SPECIAL_CARD_DESC2, [](int, int) {});
+  });
+}
+
+// ---- the screen ---------------------------------------------------------------------------------------------------
+
+void BattleEvent::SetMessage(const std::string& text, bool isEffect) {
+  Bind();
+  TextMessageManager* writer = TextMessageManager::GetInstance();
+  if (writer == nullptr) {
+    SetText(textMessage_, text);
+  } else if (isEffect) {
+    writer->SetMessageWithEffect(text, textMessage_);
+  } else {
+    writer->SetMessage(text, textMessage_);
+  }
+}
+
+void BattleEvent::SetNotEnoughACGaugeMessage(int gauge) {
+  SetMessage(StringData::Format(Str::AG_POINT_NOT_ENOUGH, gauge), true);
+}
+
+void BattleEvent::DisableInput(bool isDisable) {
+  inputDisabled_ = isDisable;
+  if (DungeonController* dungeon = Dungeon()) {
+    dungeon->DisableInput(isDisable);
+    if (IsInBattle()) dungeon->SetEnableSelectButton(false);
+  }
+  const bool paralysed = Player().isParalysis;
+  if (session_ == nullptr || !session_->IsInTutorial()) SetEnableButton(!isDisable && !paralysed, !isDisable && !paralysed);
+  if (panelParalysis_ != nullptr) panelParalysis_->SetActive(IsInBattle() && paralysed);
+}
+
+void BattleEvent::SetEnableButton(bool top, bool bottom) {
+  Lib::SetButtonEnable(buttonTop_, top);
+  Lib::SetButtonEnable(buttonBottom_, bottom);
+}
+
+void BattleEvent::SetActiveNextButton(bool isEnable) {
+  if (buttonNext_ != nullptr) buttonNext_->SetActive(isEnable);
+}
+
+void BattleEvent::PlayBattleMessage(std::vector<std::string> messages, std::function<void()> action) {
+  StartSequence(MessageSequence(std::move(messages), std::move(action)));
+}
+
+engine::Task BattleEvent::MessageSequence(std::vector<std::string> messages, std::function<void()> action) {
+  SetText(buttonTop_ != nullptr ? buttonTop_->Find("TextTop") : nullptr, StringData::Get(Str::SELECT_NEXT));
+  SetText(buttonBottom_ != nullptr ? buttonBottom_->Find("TextBottom") : nullptr, StringData::Get(Str::DUMMY_TEXT));
+  SetEnableButton(true, false);
+  if (UIManager* ui = UIManager::GetInstance()) ui->EnableInput(true);
+  for (const std::string& message : messages) {
+    SetMessage(message, true);
+    co_await engine::Wait{0.5f};
+    isPushNext = false;
+    engine::Until pushed{[this] { return isPushNext; }};
+    co_await pushed;
+  }
+  SetEnableButton(false, false);
+  if (action) action();
+}
+
+void BattleEvent::SwitchBattleUI(bool isBattle, bool isBattleEndMessage) {
+  Bind();
+  SetText(buttonTop_ != nullptr ? buttonTop_->Find("TextTop") : nullptr, StringData::Get(Str::BE_BUTTON_SHUFFLE));
+  SetText(buttonBottom_ != nullptr ? buttonBottom_->Find("TextBottom") : nullptr, StringData::Get(Str::BE_BUTTON_ESCAPE));
+  DungeonController* dungeon = Dungeon();
+  if (dungeon != nullptr) {
+    dungeon->SetVisibleSelectWindow(!isBattle);
+    dungeon->SetVisibleMessageWindow(!isBattle);
+    dungeon->SetVisibleMarkerButton(!isBattle);
+  }
+  if (panelMonster_ != nullptr) panelMonster_->SetActive(isBattle);
+  if (panelBattle_ != nullptr) panelBattle_->SetActive(isBattle);
+  if (panelParalysis_ != nullptr && !isBattle) panelParalysis_->SetActive(false);
+  const bool tutorial = session_ != nullptr && session_->IsInTutorial();
+  if (buttonTop_ != nullptr) buttonTop_->SetActive(!tutorial);
+  CardManager* cards = Cards();
+  if (isBattle) {
+    if (cards != nullptr) {
+      cards->OpenCard(true);
+      cards->InitMode(CardManager::Mode::Battle);
+      cards->SetEnableCard(false);
+    }
+    if (dungeon != nullptr) dungeon->CardWaitType = DungeonController::CardWait::Battle;
+    UpdatePlayerPanel();
+  } else {
+    if (cards != nullptr) cards->CloseCard();
+    if (dungeon != nullptr) {
+      if (dungeon->CardWaitType == DungeonController::CardWait::Battle) dungeon->CardWaitType = DungeonController::CardWait::None;
+      if (dungeon->IsInDungeon()) {
+        dungeon->PlayDungeonBGM();
+        const DungeonArea* area = dungeon->CurrentDungeonArea();
+        if (isBattleEndMessage && area != nullptr) {
+          if (area->Area == Kind::Down) {
+            if (const auto* data = area->GetAreaData()) dungeon->SetMessage(data->strDesc, true);
+          } else if (area->Area == Kind::BrightRoom) {
+            dungeon->SetMessage(Str::DM_IN_ROOM, true);
+          } else if (dungeon->DungeonData() != nullptr) {
+            dungeon->SetMessage(dungeon->DungeonData()->DescNoEvent(), true);
+          }
+          dungeon->SetCurrentAreaSelection();
+        }
+      }
+    }
+  }
+  if (dungeon != nullptr && isBattle && IsInTournament() && session_ != nullptr) {
+    dungeon->UpdateDungeonNameInTournament(session_->state.indexTournamentEnemy);
+  }
+  if (!isBattle) {
+    inputDisabled_ = false;
+    if (dungeon != nullptr) dungeon->EnableInput();
+  }
+}
+
+void BattleEvent::ShowBattleImage() {
+  Bind();
+  for (Slot& slot : slots_) {
+    if (slot.root != nullptr) slot.root->SetActive(false);
+    for (engine::Node* text : {slot.damage, slot.recovery, slot.miss}) {
+      if (text != nullptr) text->SetActive(false);
+    }
+  }
+  if (session_ == nullptr) return;
+  // Side by side without gaps, centred as a group; drawn at three times their size, smaller only when a
+  // large one would not fit the panel.
+  std::vector<float> widths;
+  for (const MonsterInfo& info : session_->state.listMonsterInfo) {
+    const std::string picture = MonsterPicture(info.data);
+    const auto size = engine::PictureInfo::PixelSize(picture);
+    float w = size ? static_cast<float>(size->width) * 3.0f : 228.0f;
+    float h = size ? static_cast<float>(size->height) * 3.0f : 228.0f;
+    if (h > kPanelHeight) {
+      w = w * kPanelHeight / h;
+      h = kPanelHeight;
+    }
+    widths.push_back(w);
+    Slot& slot = slots_[static_cast<std::size_t>(std::clamp(info.slot, 0, SlotCount - 1))];
+    if (slot.image != nullptr) {
+      if (!slot.image->image) slot.image->AddImage();
+      slot.image->image->sprite = picture;
+      slot.image->image->color = {1, 1, 1, 1};
+      slot.image->rect.size = {w, h};
+      slot.image->SetActive(true);
+    }
+    if (slot.root != nullptr) slot.root->rect.size.x = std::max(w, 180.0f);
+  }
+  float total = 0.0f;
+  for (float w : widths) total += w;
+  float x = -total / 2.0f;
+  for (std::size_t i = 0; i < session_->state.listMonsterInfo.size(); ++i) {
+    const MonsterInfo& info = session_->state.listMonsterInfo[i];
+    Slot& slot = slots_[static_cast<std::size_t>(std::clamp(info.slot, 0, SlotCount - 1))];
+    const float centre = x + widths[i] / 2.0f;
+    x += widths[i];
+    if (slot.root == nullptr) continue;
+    slot.root->rect.position.x = centre;
+    slot.root->SetActive(!info.data.IsDead());
+    if (slot.image != nullptr && !info.data.IsDead()) {
+      ImageFader::Of(*slot.image).SetAlpha(0.0f);
+      ImageFader::Of(*slot.image).Fade(1.0f, intervalBattleStartWait);
+    }
+  }
+  UpdateMonsterInfo();
+  if (panelMonster_ != nullptr) panelMonster_->SetActive(true);
+}
+
+void BattleEvent::UpdateMonsterInfo() {
+  if (session_ == nullptr) return;
+  for (const MonsterInfo& info : session_->state.listMonsterInfo) {
+    Slot& slot = slots_[static_cast<std::size_t>(std::clamp(info.slot, 0, SlotCount - 1))];
+    const auto& m = info.data;
+    std::string marks;
+    for (int t = 0; t < m.MaxTurn(); ++t) {
+      const std::string mark = t < m.TurnCount ? "●" : "○";
+      marks += Lib::GetStringWithColorTag(mark, t < m.TurnCountMax ? colorTurn : colorTurnPlus);
+    }
+    SetText(slot.turn, marks);
+    if (slot.turn != nullptr) slot.turn->SetActive(!m.IsDead());
+    if (slot.hpBar != nullptr && slot.hpBar->image) {
+      slot.hpBar->image->fillAmount = m.HpMax > 0 ? static_cast<float>(m.MonsterHp) / static_cast<float>(m.HpMax) : 0.0f;
+    }
+    if (slot.defDown != nullptr) slot.defDown->SetActive(m.DownDefPercent != 0.0f && !m.IsDead());
+    SetText(slot.defDownText, "-" + CardUse::ShortNumber(m.DownDefPercent * 100.0f) + "%");
+  }
+  UpdatePlayerPanel();
+}
+
+void BattleEvent::UpdatePlayerPanel() {
+  const PlayerData& player = Player();
+  engine::Node& root = GetNode();
+  SetText(root.Find("TextPlayerHp"), "HP " + std::to_string(player.playerHp) + " / " + std::to_string(player.PlayerMaxHp()));
+  if (engine::Node* bar = root.Find("PlayerHpBar"); bar != nullptr && bar->image) {
+    const int max = player.PlayerMaxHp();
+    bar->image->fillAmount = max > 0 ? static_cast<float>(player.playerHp) / static_cast<float>(max) : 0.0f;
+  }
+  std::string statuses;
+  auto add = [&statuses](bool on, Str name) {
+    if (on) statuses += (statuses.empty() ? "" : " ") + StringData::Get(name);
+  };
+  add(player.isPoison, Str::BE_STATUS_POISON);
+  add(player.isBleed, Str::BE_STATUS_BLEED);
+  add(player.isParalysis, Str::BE_STATUS_PARALYSIS);
+  add(player.isStone, Str::BE_STATUS_STONE);
+  add(player.isCurse, Str::BE_STATUS_CURSE);
+  if (player.skillUpPercentDef > 0.0f) {
+    statuses += (statuses.empty() ? "" : " ") + StringData::Format(Str::CUC_FMT_DEFFENCE,
+                                                                   CardUse::ShortNumber(player.skillUpPercentDef * 100.0f));
+  }
+  SetText(root.Find("TextPlayerStatus"), statuses);
+}
+
+void BattleEvent::RefreshStatus() {
+  Player().ShowStatus();
+  UpdatePlayerPanel();
+  if (HeatGaugeManager* gauge = Gauge()) gauge->UpdateGaugeData();
+}
+
+void BattleEvent::ResetMonsterColor() {
+  for (Slot& slot : slots_) {
+    if (slot.image != nullptr && slot.image->image) {
+      const float a = slot.image->image->color.a;
+      slot.image->image->color = {1, 1, 1, a};
+    }
+  }
+}
+
+int BattleEvent::NotifyDragCardPosition(int /*cardIndex*/, engine::Vec2 pointer) {
+  const auto& disable = BattleLinks::Get().tutorial.isDisableAttack;
+  if ((disable && disable()) || session_ == nullptr || panelMonster_ == nullptr) return -1;
+  const engine::Rect panel = panelMonster_->WorldRect();
+  const auto& list = session_->state.listMonsterInfo;
+  int first = -1;
+  int last = -1;
+  for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+    if (list[static_cast<std::size_t>(i)].data.IsDead()) continue;
+    if (first < 0) first = i;
+    last = i;
+  }
+  int hit = -1;
+  for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+    const MonsterInfo& info = list[static_cast<std::size_t>(i)];
+    const Slot& slot = slots_[static_cast<std::size_t>(std::clamp(info.slot, 0, SlotCount - 1))];
+    if (info.data.IsDead() || slot.image == nullptr) continue;
+    const engine::Rect r = slot.image->WorldRect();
+    const float left = i == first ? -1e9f : r.position.x;
+    const float right = i == last ? 1e9f : r.position.x + r.size.x;
+    if (hit < 0 && pointer.x >= left && pointer.x < right && pointer.y <= panel.position.y + panel.size.y) hit = i;
+  }
+  for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+    const Slot& slot = slots_[static_cast<std::size_t>(std::clamp(list[static_cast<std::size_t>(i)].slot, 0, SlotCount - 1))];
+    if (slot.image == nullptr || !slot.image->image) continue;
+    const float a = slot.image->image->color.a;
+    slot.image->image->color = i == hit ? engine::Color{1, 0.45f, 0.45f, a} : engine::Color{1, 1, 1, a};
+  }
+  return hit;
+}
+
+void BattleEvent::DestroyedMonster(int index, bool isGetExpGold) {
+  if (session_ == nullptr) return;
+  session_->DestroyedMonster(index, isGetExpGold);
+  if (const MonsterInfo* info = session_->state.GetMonsterInfo(index)) HideSlot(info->slot);
+}
+
+void BattleEvent::HideSlot(int slot) {
+  if (slot < 0 || slot >= SlotCount) return;
+  Slot& s = slots_[static_cast<std::size_t>(slot)];
+  if (s.turn != nullptr) s.turn->SetActive(false);
+  if (s.defDown != nullptr) s.defDown->SetActive(false);
+  if (s.image != nullptr) {
+    engine::Node* root = s.root;
+    ImageFader::Of(*s.image).Fade(0.0f, intervalDamageFlash, [root] {
+      if (root != nullptr) root->SetActive(false);
+    });
+  }
+}
+
+engine::Task BattleEvent::RisingNumber(int slot, int damage, bool isRecovery) {
+  if (slot < 0 || slot >= SlotCount) co_return;
+  Slot& s = slots_[static_cast<std::size_t>(slot)];
+  for (engine::Node* text : {s.damage, s.recovery, s.miss}) {
+    if (text != nullptr) text->SetActive(false);
+  }
+  engine::Node* text = damage < 0 ? s.miss : isRecovery ? s.recovery : s.damage;
+  if (text == nullptr) co_return;
+  SetText(text, damage < 0 ? StringData::Get(Str::BE_MISS) : std::to_string(damage));
+  const float rest = text->rect.position.y;
+  text->SetActive(true);
+  int start = 10;
+  float y = 0.0f;
+  int speed = start;
+  int bounces = 0;
+  const float step = intervalMonsterDamage / 36.0f;
+  for (int guard = 0; guard < 400; ++guard) {
+    y += static_cast<float>(speed);
+    --speed;
+    text->rect.position.y = rest - y;
+    co_await engine::Wait{step};
+    if (y == 0.0f && bounces < 4) {
+      start /= 2;
+      speed = start;
+      ++bounces;
+      continue;
+    }
+    if (y < 0.0f) break;
+  }
+  text->rect.position.y = rest;
+  text->SetActive(false);
+  SetText(text, "");
+}
+
+engine::Task BattleEvent::Blink(int slot, int times, float interval) {
+  if (slot < 0 || slot >= SlotCount) co_return;
+  engine::Node* image = slots_[static_cast<std::size_t>(slot)].image;
+  if (image == nullptr) co_return;
+  for (int i = 0; i < times; ++i) {
+    image->SetActive(i % 2 == 1);
+    co_await engine::Wait{interval};
+  }
+  image->SetActive(true);
+}
+
+void BattleEvent::StartFlash(engine::Color color) { StartSequence(Flash(color)); }
+
+engine::Task BattleEvent::Flash(engine::Color color) {
+  if (panelFlash_ == nullptr) co_return;
+  if (!panelFlash_->image) panelFlash_->AddImage();
+  const bool enabled = SettingData::IsEnableFlash();
+  panelFlash_->SetActive(true);
+  const int steps = 2 * countDamageFlash;
+  for (int i = 0; i < steps; ++i) {
+    engine::Color c = color;
+    c.a = enabled && i % 2 == 0 ? 0.35f : 0.0f;
+    panelFlash_->image->color = c;
+    co_await engine::Wait{intervalDamageFlash / static_cast<float>(steps)};
+  }
+  panelFlash_->image->color.a = 0.0f;
+  panelFlash_->SetActive(false);
+}
+
+engine::Task BattleEvent::GameOverSequence(float wait) {
+  Sound().StopBGM();
+  co_await engine::Wait{wait > 0.0f ? wait : intervalDeadByBadStatus};
+  GameOver();
+}
+
+void BattleEvent::Save() {
+  if (session_ == nullptr) return;
+  if (const auto& save = BattleLinks::Get().saved.save) save(*this);
+  if (HeatGaugeManager* gauge = Gauge()) gauge->Save();
+  if (CardManager* cards = Cards()) cards->Save(false);
+  Player().Save(true);
+}

@@ -1,0 +1,198 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Color.h"
+#include "engine/Geometry.h"
+#include "engine/Task.h"
+#include "game/battle/BattleSession.h"
+#include "game/battle/CardUse.h"
+#include "game/battle/CardUseCheck.h"
+#include "game/battle/EnemyPhase.h"
+
+namespace engine {
+class Node;
+}
+class CardManager;
+class DungeonController;
+class HeatGaugeManager;
+
+// The battle screen's controller (the object "BattleEvent" on the town screen, over the dungeon's): it
+// raises a battle, lays out the monsters, plays every step the rules of BattleSession, CardUse and
+// EnemyPhase answer (messages, sounds, waits, rising numbers, flashes), and hands the screen back to the
+// dungeon at the end. It holds no rule of its own; the state it drives is BattleSession::state.
+class BattleEvent : public engine::Behaviour {
+ public:
+  using EnemyType = DungeonLinks::EnemyType;
+  using SE = SoundManager::SE;
+  static constexpr const char* kObjectName = "BattleEvent";
+  static constexpr int SlotCount = 3;
+
+  static BattleEvent* GetInstance();
+  // Hooks the dungeon's seams to whichever battle controller the current scene has.
+  static void LinkDungeon();
+
+  void Start() override;
+
+  // ---- settings -------------------------------------------------------------------------------------
+  float intervalEnemyAttackPre = 1.5f;
+  float intervalEnemyAttackAfter = 2.0f;
+  float intervalItemUse = 1.5f;
+  float intervalPlayerTurnMsg = 1.5f;
+  float intervalBattleStartWait = 2.0f;
+  float intervalBattleAfterMsg = 2.5f;
+  float intervalBattleAfterMsgPlus = 1.5f;
+  float intervalDeadByBadStatus = 2.5f;
+  float intervalMonsterDamage = 1.0f;
+  int countDamageFlash = 10;
+  float intervalDamageFlash = 1.0f;
+  float intervalAfterFlashMessage = 1.0f;
+  float intervalPlayerAttackPre = 1.0f;
+  float intervalPlayerAttackAfter = 1.5f;
+  float skillIntervalMsg = 1.5f;
+  int MonsterFlashTimes = 20;
+  float MonsterFlashSecond = 0.05f;
+  float IntervalAtkAnimeRate = 0.5f;
+  engine::Color colorTurn{1.0f, 0.88f, 0.3f, 1.0f};
+  engine::Color colorTurnPlus{1.0f, 0.3f, 0.25f, 1.0f};
+  engine::Color colorHealFlash{0.3f, 1.0f, 0.4f, 1.0f};
+  engine::Color colorGuadAnimation{1.0f, 0.9f, 0.3f, 1.0f};
+  engine::Color colorMagicAttackAnimation{0.3f, 0.9f, 1.0f, 1.0f};
+  engine::Color colorDamageFlash{1.0f, 0.15f, 0.1f, 1.0f};
+
+  // ---- entry points ---------------------------------------------------------------------------------
+  void BattleEventRaise(const Entity_DungeonEvent::Param* dungeonEvent, EnemyType enemyType, bool isFirstStrike,
+                        int monsterId);
+  void InitBattleTutorial();
+  void InitBattleTournament();
+  void InitScenarioBattle(int monsterId);
+  // Restores a saved battle through the saved-battle seam (nothing without it).
+  void Load();
+  static bool LoadBattleFlag();
+
+  // ---- queries --------------------------------------------------------------------------------------
+  bool IsInBattle() const { return session_ != nullptr && session_->state.IsInBattle; }
+  bool IsInScenarioBattle() const { return session_ != nullptr && session_->state.IsInScenarioBattle; }
+  bool IsInTournament() const { return session_ != nullptr && session_->IsInTournament(); }
+  bool IsInTutorial() const { return session_ != nullptr && IsInBattle() && session_->IsInTutorial(); }
+  const MonsterInfo* GetMonsterInfo(int index) const;
+  Entity_MonsterData::Param GetMonsterData(int index) const;  // an empty record when out of range
+  int GetMonsterCount() const;
+  int GetRandomTarget();
+  bool IsDeadAllMonsters() const;
+  bool IsCanAttackCard(const CardStatus& card) const;
+  bool IsCanMatchCard() const;
+  bool IsIgnoreButtonNext() const;
+  bool IsSkipCheckActionGauge() const;
+  // The turn-end button works: the player's turn of a running battle with the battle's input on.
+  bool CanEndTurn() const;
+  BattleSession* Session() { return session_.get(); }
+  const BattleState* State() const { return session_ != nullptr ? &session_->state : nullptr; }
+
+  // ---- actions --------------------------------------------------------------------------------------
+  void AddTurn(int turn);
+  void DoActionAfter();
+  void StartPlayerTurn(float wait);
+  void EnemyAttack(bool isForce);
+  void DestroyedMonster(int index, bool isGetExpGold);
+  void SetMessage(const std::string& text, bool isEffect);
+  void SetNotEnoughACGaugeMessage(int gauge);
+  void DisableInput(bool isDisable);
+  void EnableInput() { DisableInput(false); }
+  void SetEnableButton(bool top, bool bottom);
+  void SetActiveNextButton(bool isEnable);
+  void PlayBattleMessage(std::vector<std::string> messages, std::function<void()> action);
+  void UpdateMonsterInfo();
+  void ResetMonsterColor();
+  // The monster under a dragged card (tinted red), or -1.
+  int NotifyDragCardPosition(int cardIndex, engine::Vec2 pointer);
+  void ShowSpecialCardDescription();
+  void GameOver();
+  void ReturnFromGameOver();
+  void ResetDungeon();
+  void RestartFromFirstDay();
+  void RestartInTown();
+  void EndTournament();
+  void SetTournamentRewardGet();
+  void SwitchBattleUI(bool isBattle, bool isBattleEndMessage);
+  void Save();
+
+  // ---- buttons --------------------------------------------------------------------------------------
+  void OnClickTop();
+  void OnClickBottom();
+  void OnClickNextMessage() { isPushNext = true; }
+
+  // ---- cards ----------------------------------------------------------------------------------------
+  // A dropped card: true when the battle takes it (it plays or merges), false to let it slide back.
+  bool OnDropMerge(CardUseCheck& card, int partner);
+  bool OnDropOnMonster(CardUseCheck& card, int monster);
+  bool OnDropOnPlayer(CardUseCheck& card);
+  // A card slid back: the message line is cleared and the shuffle button shown again.
+  void OnCardBack();
+  void SetCardInfoMessage(const CardStatus& card, CardUseCheck::DragTarget target, int monster);
+
+  bool isPushNext = false;
+
+ private:
+  void Bind();
+  CardManager* Cards() const;
+  HeatGaugeManager* Gauge() const;
+  DungeonController* Dungeon() const;
+  void EnsureSession();
+  void RefreshStatus();
+  void UpdatePlayerPanel();
+  void ShowBattleImage();
+  void ApplyCardMode();
+  void AddTurnAfter(bool isLoad);
+  void ShowEnemyAfter(bool isFirstStrike);
+  void DoBattleEnd(float sec, std::function<void()> action);
+  void DoBattleEndAfter();
+  void EndScenarioBattle();
+  void EndWithoutWin();
+  bool IsBrightRoom() const;
+  engine::Task RaiseSequence(bool isFirstStrike, bool startScenario);
+  engine::Task PlayerTurnSequence(float wait);
+  engine::Task EnemyAttackSequence();
+  engine::Task VictorySequence();
+  engine::Task EscapeSequence();
+  engine::Task CardSequence(CardUse::Result result, CardUseCheck* card);
+  engine::Task MergeSequence(CardUseCheck* card, int partner, int newCardId);
+  engine::Task DoBattleEndSequence(float sec, std::function<void()> action);
+  engine::Task GameOverSequence(float wait);
+  engine::Task MessageSequence(std::vector<std::string> messages, std::function<void()> action);
+  engine::Task Flash(engine::Color color);
+  engine::Task RisingNumber(int slot, int damage, bool isRecovery);
+  engine::Task Blink(int slot, int times, float interval);
+  void StartFlash(engine::Color color);
+  void HideSlot(int slot);
+  void FinishCardAction(CardUseCheck* card, bool specialNotice, bool allDead);
+
+  std::unique_ptr<BattleSession> session_;
+  std::unique_ptr<CardUse> cardUse_;
+  std::unique_ptr<EnemyPhase> enemyPhase_;
+  engine::Node* panelMonster_ = nullptr;
+  engine::Node* panelBattle_ = nullptr;
+  engine::Node* panelParalysis_ = nullptr;
+  engine::Node* panelFlash_ = nullptr;
+  engine::Node* textMessage_ = nullptr;
+  engine::Node* buttonTop_ = nullptr;
+  engine::Node* buttonBottom_ = nullptr;
+  engine::Node* buttonNext_ = nullptr;
+  struct Slot {
+    engine::Node* root = nullptr;
+    engine::Node* image = nullptr;
+    engine::Node* turn = nullptr;
+    engine::Node* hpBar = nullptr;
+    engine::Node* defDown = nullptr;
+    engine::Node* defDownText = nullptr;
+    engine::Node* damage = nullptr;
+    engine::Node* recovery = nullptr;
+    engine::Node* miss = nullptr;
+  };
+  std::array<Slot, SlotCount> slots_{};
+  bool inputDisabled_ = true;
+  bool bound_ = false;
+};
