@@ -483,7 +483,7 @@ engine::Task BattleEvent::VictorySequence() {
   if (victory.questCleared) {
     Sound().PlaySE(SE::Quest);
     auto closed = std::make_shared<bool>(false);
-    DialogOk::Show(0, nullptr, Str::QUEST_CLEAR_EXIST, [closed](int, int) { *closed = true; });
+    DialogOk::Show(0, nullptr, Str::QUEST_CLEAR_EXIST, [closed](int, DialogOk::Result) { *closed = true; });
     if (const auto& popup = BattleLinks::Get().counters.onQuestCleared) popup();
     engine::Until answered{[closed] { return *closed; }};
     co_await answered;
@@ -858,8 +858,9 @@ void BattleEvent::SetCardInfoMessage(const CardStatus& card, CardUseCheck::DragT
 }
 
 void BattleEvent::ShowSpecialCardDescription() {
-  DialogOk::Show(0, nullptr, Str::SPECIAL_CARD_DESC, [](int, int) {
-    DialogOk::Show(0, nullptr, Str::SPECIAL_CARD_DESC2, [](int, int) {});
+  if (session_ == nullptr) return;
+  DialogOk::Show(0, nullptr, Str::SPECIAL_CARD_DESC, [](int, DialogOk::Result) {
+    DialogOk::Show(0, nullptr, Str::SPECIAL_CARD_DESC2, [](int, DialogOk::Result) {});
   });
 }
 
@@ -1104,9 +1105,9 @@ int BattleEvent::NotifyDragCardPosition(int /*cardIndex*/, engine::Vec2 pointer)
     const Slot& slot = slots_[static_cast<std::size_t>(std::clamp(info.slot, 0, SlotCount - 1))];
     if (info.data.IsDead() || slot.image == nullptr) continue;
     const engine::Rect r = slot.image->WorldRect();
-    const float left = i == first ? -1e9f : r.position.x;
-    const float right = i == last ? 1e9f : r.position.x + r.size.x;
-    if (hit < 0 && pointer.x >= left && pointer.x < right && pointer.y <= panel.position.y + panel.size.y) hit = i;
+    const float left = i == first ? -1e9f : r.x;
+    const float right = i == last ? 1e9f : r.x + r.w;
+    if (hit < 0 && pointer.x >= left && pointer.x < right && pointer.y <= panel.y + panel.h) hit = i;
   }
   for (int i = 0; i < static_cast<int>(list.size()); ++i) {
     const Slot& slot = slots_[static_cast<std::size_t>(std::clamp(list[static_cast<std::size_t>(i)].slot, 0, SlotCount - 1))];
