@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "Str.h"
 #include "game/battle/EnemyActionRules.h"
 #include "game/presentation/SoundManager.h"
 
