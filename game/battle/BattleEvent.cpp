@@ -176,6 +176,16 @@ bool BattleEvent::LoadBattleFlag() {
 
 void BattleEvent::BattleEventRaise(const Entity_DungeonEvent::Param* dungeonEvent, EnemyType enemyType,
                                    bool isFirstStrike, int monsterId) {
+  Raise(dungeonEvent, enemyType, isFirstStrike, monsterId, {});
+}
+
+void BattleEvent::RaiseWithMonsters(const std::vector<int>& monsterIds, bool isFirstStrike) {
+  const DungeonController* dungeon = Dungeon();
+  Raise(dungeon != nullptr ? dungeon->GetEventRow() : nullptr, EnemyType::Normal, isFirstStrike, -1, monsterIds);
+}
+
+void BattleEvent::Raise(const Entity_DungeonEvent::Param* dungeonEvent, EnemyType enemyType, bool isFirstStrike,
+                        int monsterId, const std::vector<int>& monsterIds) {
   Bind();
   EnsureSession();
   if (session_ == nullptr) {
@@ -184,7 +194,9 @@ void BattleEvent::BattleEventRaise(const Entity_DungeonEvent::Param* dungeonEven
   }
   StopSequences();
   SetMessage("", false);
-  const BattleSession::StartResult start = session_->Start(dungeonEvent, enemyType, isFirstStrike, monsterId);
+  const BattleSession::StartResult start =
+      monsterIds.empty() ? session_->Start(dungeonEvent, enemyType, isFirstStrike, monsterId)
+                         : session_->StartWith(dungeonEvent, enemyType, isFirstStrike, monsterIds);
   if (!start.started) {
     // Nothing to fight: the dungeon carries on where it was.
     if (DungeonController* dungeon = Dungeon()) {

@@ -66,6 +66,8 @@ class BattleEvent : public engine::Behaviour {
   // ---- entry points ---------------------------------------------------------------------------------
   void BattleEventRaise(const Entity_DungeonEvent::Param* dungeonEvent, EnemyType enemyType, bool isFirstStrike,
                         int monsterId);
+  // A normal battle against these monsters where the player stands (the testers' command).
+  void RaiseWithMonsters(const std::vector<int>& monsterIds, bool isFirstStrike);
   void InitBattleTutorial();
   void InitBattleTournament();
   void InitScenarioBattle(int monsterId);
@@ -138,6 +140,8 @@ class BattleEvent : public engine::Behaviour {
 
  private:
   void Bind();
+  void Raise(const Entity_DungeonEvent::Param* dungeonEvent, EnemyType enemyType, bool isFirstStrike, int monsterId,
+             const std::vector<int>& monsterIds);
   CardManager* Cards() const;
   HeatGaugeManager* Gauge() const;
   DungeonController* Dungeon() const;

@@ -75,6 +75,14 @@ BattleSession::StartResult BattleSession::Start(const Entity_DungeonEvent::Param
   return result;
 }
 
+BattleSession::StartResult BattleSession::StartWith(const Entity_DungeonEvent::Param* row, EnemyType type,
+                                                    bool isFirstStrike, const std::vector<int>& monsterIds) {
+  fixedMonsterIds_ = monsterIds;
+  StartResult result = Start(row, type, isFirstStrike, -1);
+  fixedMonsterIds_.clear();
+  return result;
+}
+
 BattleSession::StartResult BattleSession::StartNextOpponent() {
   // The steps of a start after the first clear: the kind and the event record stay, HP is not restored.
   // The destroyed list starts anew so a later bout does not report earlier kills again.
@@ -99,9 +107,11 @@ void BattleSession::BringInMonsters(int monsterId) {
   state.listMonsterInfo.clear();
   state.lastDeadMonsterIndex = -1;
   if (state.enemyType == EnemyType::ScenarioBattle) state.IsInScenarioBattle = true;
-  const auto ids = MonsterChoice::MonsterIds(state.enemyType, state.dungeonEvent, monsterId, state.indexTournamentEnemy,
-                                             MonsterChoice::CurrentTournamentFacts(), engine::Random::Get(),
-                                             MonsterChoice::TableLookup);
+  const auto ids = !fixedMonsterIds_.empty()
+                       ? fixedMonsterIds_
+                       : MonsterChoice::MonsterIds(state.enemyType, state.dungeonEvent, monsterId,
+                                                   state.indexTournamentEnemy, MonsterChoice::CurrentTournamentFacts(),
+                                                   engine::Random::Get(), MonsterChoice::TableLookup);
   for (int id : ids) AddMonster(id);
   if (state.enemyType == EnemyType::Tutorial && !state.listMonsterInfo.empty()) {
     auto& data = state.listMonsterInfo.front().data;

@@ -35,6 +35,9 @@ class BattleSession {
   // Clears the state, sets up the gauge (0 points with a first strike, else 5), brings in the monsters of
   // the kind with their turn counts. monsterId names the scenario battle's monster.
   StartResult Start(const Entity_DungeonEvent::Param* row, EnemyType type, bool isFirstStrike, int monsterId);
+  // The same against these monsters instead of the kind's choice (testers' battles).
+  StartResult StartWith(const Entity_DungeonEvent::Param* row, EnemyType type, bool isFirstStrike,
+                        const std::vector<int>& monsterIds);
   // A tournament's next bout: the next opponent comes in; HP is not restored, the destroyed list starts anew.
   StartResult StartNextOpponent();
   // Copies the monster into the next free slot with its turn count; false when it has no record or the
@@ -149,6 +152,7 @@ class BattleSession {
  private:
   void Clear();
   void BringInMonsters(int monsterId);
+  std::vector<int> fixedMonsterIds_;
   CardRow* row_;
   ActionGauge* gauge_;
 };
