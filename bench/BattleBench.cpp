@@ -46,6 +46,7 @@ void BM_WholeBattle(benchmark::State& state) {
   for (auto _ : state) {
     player.RecoveryResurrection();
     autoPlayer.tryEscape = battle % 16 == 15;
+    autoPlayer.shuffleFirst = battle % 8 == 3;
     const AutoPlayer::Report report = autoPlayer.Fight(floor, parties[battle % parties.size()]);
     ++battle;
     won += report.outcome == AutoPlayer::Outcome::Won ? 1 : 0;

@@ -64,6 +64,7 @@ AutoPlayer::Report AutoPlayer::Fight(const Entity_DungeonEvent::Param* row, cons
       next = Next::MonsterPhase;
       continue;
     }
+    if (shuffleFirst && report.turns == 1 && session.Shuffle()) ++report.actions[Shuffle];
     for (int guard = 0; guard < 20 && !session.state.IsDeadAllMonsters() && PlayOneAction(report); ++guard) {
     }
     ++report.actions[TurnEnd];

@@ -25,6 +25,8 @@ class AutoPlayer {
 
   // Tries an escape on the first turn (to cover that action too).
   bool tryEscape = false;
+  // Shuffles the row once on the first turn (to cover that action too).
+  bool shuffleFirst = false;
   int maxTurns = 200;
 
   // Fights a normal battle against the monsters from the player's current state to its end.
