@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "EquipFixture.h"
+#include "game/battle/ActionGauge.h"
+#include "game/battle/BattleLinks.h"
+#include "game/battle/BattleSession.h"
+#include "game/battle/CardRow.h"
+#include "game/battle/CardUse.h"
+#include "game/battle/EnemyPhase.h"
+#include "game/data/DungeonEvent.h"
+#include "game/data/MonsterDataTable.h"
+
+namespace {
+
+using EnemyType = DungeonLinks::EnemyType;
+using Action = EnemyActionRules::Action;
+
+// A player of STR 20, DEX 10, INT 15, MEN 6... with no equipment: physical attack 20, physical defence 10,
+// magical attack 15, magical defence 5, evasion 30 (out of battle; a guard raises both defences in it).
+// Battles against the shipped monsters (monster 1: HP 18, Def 2, Agi 6, gold 5, exp 4; monster 2: HP 24,
+// Mag 2, Agi 2, gold 6, exp 5; monster 12: Atk 22).
+class BattleSessionTest : public EquipFixture {
+ protected:
+  void SetUp() override {
+    EquipFixture::SetUp();
+    BattleLinks::Get() = {};
+    PlayerStatus::Subsystems().isInBattle = [this] { return session.state.IsInBattle; };
+    PlayerData& player = PlayerData::GetInstance();
+    player.playerVit = 10;
+    player.playerStr = 20;
+    player.playerDex = 10;
+    player.playerInt = 15;
+    player.playerMen = 5;
+    player.playerAgi = 30;
+    player.playerHp = player.PlayerMaxHp();
+  }
+  void TearDown() override {
+    BattleLinks::Get() = {};
+    EquipFixture::TearDown();
+  }
+  BattleSession::StartResult Fight(std::vector<int> ids, EnemyType type = EnemyType::Normal,
+                                   const Entity_DungeonEvent::Param* row = nullptr) {
+    return session.StartWith(row, type, false, ids);
+  }
+  void Hand(std::array<int, 5> ids) {
+    for (int i = 0; i < 5; ++i) row.SetCard(i, ids[static_cast<std::size_t>(i)]);
+  }
+  MonsterInfo& Monster(int i) { return session.state.listMonsterInfo[static_cast<std::size_t>(i)]; }
+
+  CardRow row;
+  ActionGauge gauge;
+  BattleSession session{row, gauge};
+  CardUse use{session};
+  EnemyPhase enemies{session};
+};
+
+TEST_F(BattleSessionTest, ABattleStartsWithItsMonstersTurnCountsAndFiveGaugePoints) {
+  const auto start = Fight({1, 2, 12});
+  ASSERT_TRUE(start.started);
+  EXPECT_EQ(start.message, "穴ネズミが現れた！\n苔スライムが現れた！\n燠火の竜が現れた！");
+  ASSERT_EQ(session.state.GetMonsterCount(), 3);
+  // evasion 30: agility 6 -> d 24 -> 3; 2 -> 28 -> 3; 8 -> 22 -> 3
+  EXPECT_EQ(Monster(0).data.TurnCountMax, 3);
+  EXPECT_EQ(Monster(0).data.HpMax, 18);
+  EXPECT_EQ(gauge.countGauge, 5);
+  EXPECT_TRUE(session.state.IsInBattle);
+  EXPECT_TRUE(session.state.isFirstBadStatusSkip);
+  EXPECT_EQ(start.bgm, SoundManager::BGM::Battle);
+
+  BattleSession other{row, gauge};
+  EXPECT_TRUE(other.StartWith(nullptr, EnemyType::Normal, true, {1}).started);
+  EXPECT_EQ(gauge.countGauge, 0) << "a first strike starts the gauge at 0";
+  EXPECT_TRUE(other.DecideFirstMove(true).monstersFirst);
+  EXPECT_TRUE(other.state.listMonsterInfo[0].data.IsMyTurn());
+}
+
+TEST_F(BattleSessionTest, ABattleWithNoMonsterDoesNotStart) {
+  Entity_DungeonEvent::Param row;  // every monster id -1
+  for (EnemyType type : {EnemyType::Boss, EnemyType::Goddess, EnemyType::Mimic, EnemyType::Normal}) {
+    EXPECT_FALSE(session.Start(&row, type, false, -1).started);
+    EXPECT_FALSE(session.state.IsInBattle);
+  }
+}
+
+// Hand-computed: a physical card (power 1.0) on monster 1: 20 - 2 = 18, its whole HP; a magical card on
+// monster 2: 15 - 2 = 13; each costs its level.
+TEST_F(BattleSessionTest, CardsOnMonstersDealTheirDamageAndCostTheirLevel) {
+  ASSERT_TRUE(Fight({1, 2}).started);
+  Hand({11, 16, 12, 17, 13});
+  random->PushInt(0);  // the miss roll of monster 1 (agility 6 can avoid): a hit
+  const CardUse::Result slash = use.UseOnMonster(0, 0);
+  EXPECT_EQ(slash.kind, CardUse::Kind::Attack);
+  ASSERT_EQ(slash.hits.size(), 1u);
+  EXPECT_EQ(slash.hits[0].damage, 18);
+  EXPECT_TRUE(slash.hits[0].died);
+  EXPECT_EQ(slash.hits[0].message, "穴ネズミに斬りかかった！　18のダメージ！");
+  EXPECT_EQ(gauge.countGauge, 4);
+  EXPECT_EQ(session.state.getGold, 5);
+  EXPECT_EQ(session.state.getExp, 4);
+  EXPECT_EQ(session.state.listDestroyedMonsterId, std::vector<int>{1});
+
+  const CardUse::Result bolt = use.UseOnMonster(1, 1);  // agility 2 never avoids: no roll
+  EXPECT_EQ(bolt.kind, CardUse::Kind::Magic);
+  EXPECT_EQ(bolt.hits[0].damage, 13);
+  EXPECT_EQ(Monster(1).data.MonsterHp, 24 - 13);
+  EXPECT_EQ(gauge.countGauge, 3);
+
+  const CardUse::Result dead = use.UseOnMonster(2, 0);
+  EXPECT_EQ(dead.refusal, CardUse::Refusal::NoTarget) << "a dead monster cannot be attacked";
+  EXPECT_EQ(use.UseOnMonster(2, 7).refusal, CardUse::Refusal::NoTarget) << "nor one that is not there";
+  EXPECT_EQ(use.UseOnMonster(4, 1).refusal, CardUse::Refusal::NotEnoughGauge) << "level 3 with 3 points is fine";
+  gauge.SetCountGauge(2);
+  const CardUse::Result refused = use.UseOnMonster(4, 1);
+  EXPECT_EQ(refused.refusal, CardUse::Refusal::NotEnoughGauge);
+  EXPECT_EQ(refused.needed, 3);
+  EXPECT_EQ(gauge.countGauge, 2) << "a refused card spends nothing";
+}
+
+TEST_F(BattleSessionTest, AGuardCutsMonsterDamageAndAHealRestoresAndCures) {
+  ASSERT_TRUE(Fight({12}).started);
+  Hand({11, 17, 11, 16, 16});
+  // A guard of 30 %: defence 10 x 1.3 = 13 in battle; the wyrm's 22 - 13 = 9, cut by 30 % = 6.3 -> 6.
+  const CardUse::Result guard = use.UseOnPlayer(0);
+  EXPECT_EQ(guard.kind, CardUse::Kind::Guard);
+  EXPECT_FLOAT_EQ(guard.guardPoint, 30.0f);
+  EXPECT_EQ(guard.message, "身を固めた！　受けるダメージが30%減る！");
+  EXPECT_EQ(enemies.GetCalcDamage(22, static_cast<int>(session.Status().physicalDef), false), 6);
+  PlayerData& player = PlayerData::GetInstance();
+  player.playerHp = 50;
+  player.SetBleed(true);
+  player.SetParalysis(true);
+  player.SetPoison(true);
+  // A level 2 heal: (int)(0.4 x (15 + 5)) = 8; it cures bleeding and paralysis, not poison.
+  const CardUse::Result heal = use.UseOnPlayer(1);
+  EXPECT_EQ(heal.kind, CardUse::Kind::Heal);
+  EXPECT_EQ(heal.healed, 8);
+  EXPECT_EQ(player.playerHp, 58);
+  EXPECT_FALSE(player.isBleed);
+  EXPECT_FALSE(player.isParalysis);
+  EXPECT_TRUE(player.isPoison);
+  EXPECT_EQ(heal.message, "体力が8回復した！\n出血 麻痺が治った！");
+  EXPECT_EQ(player.skillUpPercentDef, 0.0f) << "the next card action ends the guard";
+  EXPECT_EQ(gauge.countGauge, 5 - 1 - 2);
+  EXPECT_EQ(use.UseOnPlayer(4).refusal, CardUse::Refusal::None) << "a level 1 card with 2 points";
+}
+
+TEST_F(BattleSessionTest, VictoryPaysTwiceWhatTheDestroyedMonstersCollected) {
+  ASSERT_TRUE(Fight({1, 2}).started);
+  std::vector<int> reported;
+  BattleLinks::Get().counters.addDestroyMonster = [&reported](int id) {
+    reported.push_back(id);
+    return false;
+  };
+  const int gold = PlayerData::GetInstance().coinCount;
+  Monster(0).data.MonsterHp = 0;
+  session.DestroyedMonster(0, true);
+  Monster(1).data.MonsterHp = 0;
+  session.DestroyedMonster(1, true);
+  EXPECT_EQ(session.Decide(false), BattleSession::Next::Victory);
+  const BattleSession::Victory victory = session.Win();
+  EXPECT_EQ(victory.exp, 18);
+  EXPECT_EQ(victory.gold, 22);
+  EXPECT_EQ(victory.winMessage, "苔スライムを倒した！\n経験値18と22ゴールドを手に入れた！");
+  EXPECT_EQ(PlayerData::GetInstance().coinCount, gold + 22);
+  EXPECT_EQ(reported, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(session.state.listDestroyedMonsterId.empty()) << "reported once";
+  EXPECT_FALSE(session.state.IsInBattle);
+}
+
+// A monster that runs away leaves without counting: no gold, no quest report, not the last destroyed one,
+// and a battle whose monsters all ran away ends without a win.
+TEST_F(BattleSessionTest, AMonsterThatRunsAwayIsNotCountedAsDestroyed) {
+  ASSERT_TRUE(Fight({2, 1}).started);
+  Monster(0).data.MonsterHp = 0;
+  session.DestroyedMonster(0, true);
+  MonsterInfo& runner = Monster(1);
+  for (int i = 2; i <= 10; ++i) {
+    runner.data.ActRate01 = 100;
+  }
+  runner.data.ActRate02 = runner.data.ActRate08 = 0;
+  runner.data.SetMyTurn();
+  const auto acted = enemies.Act();
+  ASSERT_TRUE(acted.has_value());
+  EXPECT_EQ(acted->action, Action::RunAway);
+  EXPECT_TRUE(acted->ranAway);
+  EXPECT_EQ(acted->title, "穴ネズミは逃げ出した！");
+  EXPECT_EQ(session.state.GetMonsterCount(), 1);
+  EXPECT_EQ(session.state.listDestroyedMonsterId, std::vector<int>{2});
+  EXPECT_EQ(session.state.lastDeadMonsterIndex, 0) << "the slime stays the last destroyed";
+  EXPECT_EQ(session.state.getGold, 6);
+
+  ASSERT_TRUE(Fight({1}).started);
+  Monster(0).data.ActRate02 = Monster(0).data.ActRate08 = 0;
+  Monster(0).data.ActRate01 = 100;
+  Monster(0).data.SetMyTurn();
+  EXPECT_TRUE(enemies.Act()->ranAway);
+  EXPECT_TRUE(enemies.AllRanAway());
+  EXPECT_TRUE(session.state.listDestroyedMonsterId.empty());
+}
+
+TEST_F(BattleSessionTest, TournamentBoutsReportEachKillOnceAndEndAfterTheFifth) {
+  const Entity_DungeonEvent::Param* arena = DungeonEvent::GetInstance().GetData(24, 0);
+  ASSERT_NE(arena, nullptr);
+  std::vector<int> reported;
+  BattleLinks::Get().counters.addDestroyMonster = [&reported](int id) {
+    reported.push_back(id);
+    return false;
+  };
+  session.state.indexTournamentEnemy = 0;
+  ASSERT_TRUE(session.Start(arena, EnemyType::Tournament, false, -1).started);
+  for (int bout = 0; bout < 5; ++bout) {
+    ASSERT_EQ(session.state.GetMonsterCount(), 1);
+    EXPECT_EQ(Monster(0).data.MonsterID, 13 + bout);
+    Monster(0).data.MonsterHp = 0;
+    session.DestroyedMonster(0, true);
+    const BattleSession::Victory victory = session.Win();
+    EXPECT_EQ(victory.tournamentNext, bout < 4) << bout;
+    EXPECT_EQ(victory.tournamentDone, bout == 4) << bout;
+    if (victory.tournamentNext) ASSERT_TRUE(session.StartNextOpponent().started);
+  }
+  EXPECT_EQ(reported, (std::vector<int>{13, 14, 15, 16, 17}));
+}
+
+TEST_F(BattleSessionTest, EscapeNeverFromABossABrightRoomOrATournament) {
+  Entity_DungeonEvent::Param row;
+  row.MonsterIdBoss = 5;
+  ASSERT_TRUE(session.Start(&row, EnemyType::Boss, false, -1).started);
+  EXPECT_EQ(session.StartEscape(), BattleSession::EscapeStart::CannotEscape);
+  EXPECT_EQ(gauge.countGauge, 5);
+
+  ASSERT_TRUE(Fight({1}).started);  // agility 6 x 3 - evasion 30 < 0: never caught
+  gauge.SetCountGauge(2);
+  EXPECT_EQ(session.StartEscape(), BattleSession::EscapeStart::NotEnoughGauge);
+  gauge.SetCountGauge(3);
+  EXPECT_EQ(session.StartEscape(), BattleSession::EscapeStart::Attempt);
+  EXPECT_EQ(gauge.countGauge, 0);
+  EXPECT_FALSE(session.BattleEscape(false, true)) << "a bright room";
+  EXPECT_TRUE(Monster(0).data.IsMyTurn()) << "caught: every monster acts now";
+  Monster(0).data.ResetTurn();
+  const int turn = PlayerData::GetInstance().playerTurn;
+  EXPECT_TRUE(session.BattleEscape(false, false));
+  EXPECT_EQ(PlayerData::GetInstance().playerTurn, turn + 1);
+
+  const Entity_DungeonEvent::Param* arena = DungeonEvent::GetInstance().GetData(24, 0);
+  ASSERT_TRUE(session.Start(arena, EnemyType::Tournament, false, -1).started);
+  EXPECT_FALSE(session.BattleEscape(true, false)) << "not even with the escape item";
+}
+
+TEST_F(BattleSessionTest, MergingCostsOnePointAndIsRefusedWithoutIt) {
+  ASSERT_TRUE(Fight({1}).started);
+  Hand({11, 11, 16, 12, 17});
+  gauge.SetCountGauge(0);
+  const BattleSession::MergeResult refused = session.Merge(0, 1);
+  EXPECT_FALSE(refused.done);
+  EXPECT_EQ(refused.needed, 1) << "a merge asks for 1 point";
+  gauge.SetCountGauge(1);
+  const BattleSession::MergeResult merged = session.Merge(0, 1);
+  EXPECT_TRUE(merged.done);
+  EXPECT_EQ(row.cards[1].CardID, 12);
+  EXPECT_FALSE(row.cards[0].IsEmpty()) << "the dragged slot is dealt anew";
+  EXPECT_EQ(gauge.countGauge, 0);
+  gauge.SetCountGauge(5);
+  EXPECT_TRUE(session.Merge(3, 4).done);
+  EXPECT_EQ(row.cards[4].CardID, 22) << "a physical and a magical card of level 2: the level 2 skill card";
+  EXPECT_FALSE(session.Merge(2, 3).done) << "16 onto a fresh card that does not match";
+}
+
+TEST_F(BattleSessionTest, SpecialCardsComeEveryTenLevelsOfOneKind) {
+  ASSERT_TRUE(Fight({12}).started);
+  CardStatus card;
+  auto counted = [&](int id) {
+    CardRow r;
+    r.SetCard(0, id);
+    return session.AddCountUseCardLv(r.cards[0]);
+  };
+  EXPECT_EQ(counted(13), CardStatus::Effect::Dummy);
+  EXPECT_EQ(counted(14), CardStatus::Effect::Dummy);
+  EXPECT_EQ(counted(13), CardStatus::Effect::Slash) << "3 + 4 + 3 = 10";
+  EXPECT_EQ(session.state.countUsePhysicalCardLv, 0);
+  EXPECT_EQ(counted(19), CardStatus::Effect::Dummy);
+  EXPECT_EQ(session.state.countUseMagicCardLv, 4);
+  EXPECT_TRUE(session.DealCard(2, CardStatus::Effect::Slash)) << "the first special card: the notice";
+  EXPECT_EQ(row.cards[2].CardID, 15);
+  EXPECT_TRUE(row.cards[2].IsSpecial);
+  EXPECT_FALSE(session.DealCard(3, CardStatus::Effect::Spell)) << "the notice shows once";
+  EXPECT_EQ(counted(15), CardStatus::Effect::Dummy);
+  gauge.SetCountGauge(0);
+  EXPECT_TRUE(use.IsCanAttackCard(row.cards[2])) << "a special card needs no points";
+}
+
+}  // namespace
