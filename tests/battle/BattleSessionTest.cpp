@@ -175,10 +175,8 @@ TEST_F(BattleSessionTest, AMonsterThatRunsAwayIsNotCountedAsDestroyed) {
   ASSERT_TRUE(Fight({2, 1}).started);
   Monster(0).data.MonsterHp = 0;
   session.DestroyedMonster(0, true);
-  MonsterInfo& runner = Monster(1);
-  for (int i = 2; i <= 10; ++i) {
-    runner.data.ActRate01 = 100;
-  }
+  MonsterInfo& runner = Monster(1);  // the rat's other rates are 02 and 08
+  runner.data.ActRate01 = 100;
   runner.data.ActRate02 = runner.data.ActRate08 = 0;
   runner.data.SetMyTurn();
   const auto acted = enemies.Act();
@@ -269,7 +267,6 @@ TEST_F(BattleSessionTest, MergingCostsOnePointAndIsRefusedWithoutIt) {
 
 TEST_F(BattleSessionTest, SpecialCardsComeEveryTenLevelsOfOneKind) {
   ASSERT_TRUE(Fight({12}).started);
-  CardStatus card;
   auto counted = [&](int id) {
     CardRow r;
     r.SetCard(0, id);
