@@ -41,8 +41,8 @@ class BattleSessionTest : public EquipFixture {
     EquipFixture::TearDown();
   }
   BattleSession::StartResult Fight(std::vector<int> ids, EnemyType type = EnemyType::Normal,
-                                   const Entity_DungeonEvent::Param* row = nullptr) {
-    return session.StartWith(row, type, false, ids);
+                                   const Entity_DungeonEvent::Param* floor = nullptr) {
+    return session.StartWith(floor, type, false, ids);
   }
   void Hand(std::array<int, 5> ids) {
     for (int i = 0; i < 5; ++i) row.SetCard(i, ids[static_cast<std::size_t>(i)]);
@@ -77,9 +77,9 @@ TEST_F(BattleSessionTest, ABattleStartsWithItsMonstersTurnCountsAndFiveGaugePoin
 }
 
 TEST_F(BattleSessionTest, ABattleWithNoMonsterDoesNotStart) {
-  Entity_DungeonEvent::Param row;  // every monster id -1
+  Entity_DungeonEvent::Param empty;  // every monster id -1
   for (EnemyType type : {EnemyType::Boss, EnemyType::Goddess, EnemyType::Mimic, EnemyType::Normal}) {
-    EXPECT_FALSE(session.Start(&row, type, false, -1).started);
+    EXPECT_FALSE(session.Start(&empty, type, false, -1).started);
     EXPECT_FALSE(session.state.IsInBattle);
   }
 }
@@ -216,15 +216,17 @@ TEST_F(BattleSessionTest, TournamentBoutsReportEachKillOnceAndEndAfterTheFifth) 
     const BattleSession::Victory victory = session.Win();
     EXPECT_EQ(victory.tournamentNext, bout < 4) << bout;
     EXPECT_EQ(victory.tournamentDone, bout == 4) << bout;
-    if (victory.tournamentNext) ASSERT_TRUE(session.StartNextOpponent().started);
+    if (victory.tournamentNext) {
+      ASSERT_TRUE(session.StartNextOpponent().started);
+    }
   }
   EXPECT_EQ(reported, (std::vector<int>{13, 14, 15, 16, 17}));
 }
 
 TEST_F(BattleSessionTest, EscapeNeverFromABossABrightRoomOrATournament) {
-  Entity_DungeonEvent::Param row;
-  row.MonsterIdBoss = 5;
-  ASSERT_TRUE(session.Start(&row, EnemyType::Boss, false, -1).started);
+  Entity_DungeonEvent::Param bossRoom;
+  bossRoom.MonsterIdBoss = 5;
+  ASSERT_TRUE(session.Start(&bossRoom, EnemyType::Boss, false, -1).started);
   EXPECT_EQ(session.StartEscape(), BattleSession::EscapeStart::CannotEscape);
   EXPECT_EQ(gauge.countGauge, 5);
 
