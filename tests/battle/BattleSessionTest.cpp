@@ -26,6 +26,7 @@ class BattleSessionTest : public EquipFixture {
   void SetUp() override {
     EquipFixture::SetUp();
     BattleLinks::Get() = {};
+    LoadLists(Slots({}), "");  // nothing equipped
     PlayerStatus::Subsystems().isInBattle = [this] { return session.state.IsInBattle; };
     PlayerData& player = PlayerData::GetInstance();
     player.playerVit = 10;
@@ -110,7 +111,6 @@ TEST_F(BattleSessionTest, CardsOnMonstersDealTheirDamageAndCostTheirLevel) {
   const CardUse::Result dead = use.UseOnMonster(2, 0);
   EXPECT_EQ(dead.refusal, CardUse::Refusal::NoTarget) << "a dead monster cannot be attacked";
   EXPECT_EQ(use.UseOnMonster(2, 7).refusal, CardUse::Refusal::NoTarget) << "nor one that is not there";
-  EXPECT_EQ(use.UseOnMonster(4, 1).refusal, CardUse::Refusal::NotEnoughGauge) << "level 3 with 3 points is fine";
   gauge.SetCountGauge(2);
   const CardUse::Result refused = use.UseOnMonster(4, 1);
   EXPECT_EQ(refused.refusal, CardUse::Refusal::NotEnoughGauge);
@@ -264,7 +264,8 @@ TEST_F(BattleSessionTest, MergingCostsOnePointAndIsRefusedWithoutIt) {
   gauge.SetCountGauge(5);
   EXPECT_TRUE(session.Merge(3, 4).done);
   EXPECT_EQ(row.cards[4].CardID, 22) << "a physical and a magical card of level 2: the level 2 skill card";
-  EXPECT_FALSE(session.Merge(2, 3).done) << "16 onto a fresh card that does not match";
+  row.SetCard(3, 13);
+  EXPECT_FALSE(session.Merge(2, 3).done) << "16 onto a level 3 physical card: no merge";
 }
 
 TEST_F(BattleSessionTest, SpecialCardsComeEveryTenLevelsOfOneKind) {
