@@ -332,8 +332,8 @@ CardUse::Result CardUse::UseOnPlayer(int slot) {
       }
       if (had) names += (names.empty() ? "" : " ") + StringData::Get(status);
     }
-    result.message = StringData::Format(Str::CUC_FMT_HEAL_DESC, result.healed) + "\n";
-    if (!names.empty()) result.message += StringData::Format(Str::BE_STATUS_CURE_STATUS_FMT, names);
+    result.message = StringData::Format(Str::CUC_FMT_HEAL_DESC, result.healed);
+    if (!names.empty()) result.message += "\n" + StringData::Format(Str::BE_STATUS_CURE_STATUS_FMT, names);
   } else {
     result.kind = Kind::Guard;
     result.sound = SE::Guard;
