@@ -4,6 +4,10 @@
 #include <string>
 
 #include "engine/BehaviourRegistry.h"
+#include "game/battle/BattleDebug.h"
+#include "game/battle/BattleEvent.h"
+#include "game/battle/CardManager.h"
+#include "game/battle/HeatGaugeManager.h"
 #include "game/battle/PlayerStatus.h"
 #include "game/battle/PlayerStatusPanel.h"
 #include "game/core/DebugCommands.h"
@@ -68,5 +72,23 @@ void BattleSetup::Install() {
   LinkPlayer();
   auto& behaviours = engine::BehaviourRegistry::Get();
   behaviours.Register<PlayerStatusPanel>("PlayerStatusPanel");
+  behaviours.Register<BattleEvent>("BattleEvent");
+  behaviours.Register<HeatGaugeManager>("HeatGaugeManager");
+  behaviours.Register<CardManager>("CardManager");
+  LinkBattle();
   DebugCommands::Register("status", "status: the status window's numbers, one per line", PrintStatus);
+  BattleDebug::Register();
+}
+
+void BattleSetup::LinkBattle() {
+  BattleEvent::LinkDungeon();
+  auto& status = PlayerStatus::Subsystems();
+  status.isInBattle = [] {
+    const BattleEvent* battle = BattleEvent::GetInstance();
+    return battle != nullptr && battle->IsInBattle();
+  };
+  // Every status change redraws the stone guards over the row.
+  status.onStatusUpdated = [] {
+    if (CardManager* cards = CardManager::GetInstance()) cards->ShowCardGuard(true, true);
+  };
 }
