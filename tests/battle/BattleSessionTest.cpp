@@ -291,3 +291,89 @@ TEST_F(BattleSessionTest, SpecialCardsComeEveryTenLevelsOfOneKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each action of a monster with a scripted random source: the Ember Wyrm (attack 22, magic 18, 320 HP,
+// hurt by 20) against defence 10, magic defence 5 and evasion 30; only the tested rate is 100.
+TEST_F(BattleSessionTest, EachMonsterActionDoesWhatItSaysToThePlayer) {
+  struct Case {
+    const char* what;
+    Action action;
+    int evasionRoll;  // -1: the action takes no evasion roll
+    int hp;           // the player's HP after it
+    const char* message;
+  };
+  const Case cases[] = {
+      {"card level down", Action::CardLevelDown, -1, 100, "カードのレベルが下がった！"},
+      {"curse", Action::Curse, -1, 100, "アレンは呪われた！　20ターン後に命を落とす！"},
+      {"bleeding attack", Action::BleedAttack, 50, 88, "アレンは12のダメージを受け、血が流れ出した！"},
+      {"stone", Action::Stone, 50, 100, "アレンの体が石になり始めた！　10ターンごとに石化が進む！"},
+      {"paralysis", Action::Paralysis, 50, 100, "アレンは体がしびれて動けない！"},
+      {"poison", Action::Poison, 50, 100, "アレンは毒に侵された！"},
+      {"heal", Action::Heal, -1, 100, "燠火の竜の体力が20回復した！"},
+      {"spell: 18 - 5", Action::Spell, 50, 87, "アレンは13のダメージを受けた！"},
+      {"critical: 22 - (int)(10 x 0.25)", Action::CriticalAttack, 50, 80, "アレンは20のダメージを受けた！"},
+      {"attack: 22 - 10", Action::Attack, 50, 88, "アレンは12のダメージを受けた！"},
+      {"an evaded attack", Action::Attack, 29, 100, "アレンは攻撃をかわした！"},
+      {"an evaded poison", Action::Poison, 0, 100, "アレンは攻撃をかわした！"},
+  };
+  for (const Case& c : cases) {
+    PlayerData& player = PlayerData::GetInstance();
+    player.RecoveryResurrection();
+    ASSERT_TRUE(Fight({12}).started);
+    Hand({12, 16, 25, 0, 11});
+    auto& wyrm = Monster(0).data;
+    for (int i = 1; i <= 10; ++i) {
+      int* rates[] = {&wyrm.ActRate01, &wyrm.ActRate02, &wyrm.ActRate03, &wyrm.ActRate04, &wyrm.ActRate05,
+                      &wyrm.ActRate06, &wyrm.ActRate07, &wyrm.ActRate08, &wyrm.ActRate09, &wyrm.ActRate10};
+      *rates[i - 1] = i == EnemyActionRules::RateIndex(c.action) ? 100 : 0;
+    }
+    wyrm.MonsterHp = wyrm.HpMax - 20;
+    wyrm.SetMyTurn();
+    const int index = EnemyActionRules::RateIndex(c.action);
+    const int chooseRolls = index == 0 ? 10 : 11 - index;
+    for (int i = 0; i < chooseRolls; ++i) random->PushInt(0);
+    if (c.evasionRoll >= 0) random->PushInt(c.evasionRoll);
+    const auto acted = enemies.Act();
+    ASSERT_TRUE(acted.has_value()) << c.what;
+    EXPECT_EQ(acted->action, c.action) << c.what;
+    EXPECT_EQ(random->PendingInts(), 0u) << c.what << ": the rolls taken";
+    EXPECT_EQ(player.playerHp, c.hp) << c.what;
+    EXPECT_EQ(acted->message, c.message) << c.what;
+    EXPECT_EQ(acted->evaded, c.evasionRoll >= 0 && c.evasionRoll < 30) << c.what;
+    if (acted->evaded) continue;
+    switch (c.action) {
+      case Action::CardLevelDown:
+        EXPECT_EQ(row.cards[0].CardID, 11) << "level 2 -> 1";
+        EXPECT_EQ(row.cards[2].CardID, 24);
+        EXPECT_EQ(row.cards[4].CardID, 11) << "level 1 stays";
+        break;
+      case Action::Curse:
+        EXPECT_TRUE(player.isCurse);
+        EXPECT_EQ(player.countCurse, 20);
+        break;
+      case Action::BleedAttack:
+        EXPECT_TRUE(player.isBleed);
+        break;
+      case Action::Stone:
+        EXPECT_TRUE(player.isStone);
+        break;
+      case Action::Paralysis:
+        EXPECT_TRUE(player.isParalysis);
+        break;
+      case Action::Poison:
+        EXPECT_TRUE(player.isPoison);
+        break;
+      case Action::Heal:
+        EXPECT_EQ(wyrm.MonsterHp, wyrm.HpMax) << "36 offered, 20 taken";
+        EXPECT_EQ(acted->healed, 20);
+        break;
+      default:
+        break;
+    }
+    EXPECT_EQ(wyrm.TurnCount, 0) << c.what << ": the counter empties after acting";
+  }
+}
+
+}  // namespace
