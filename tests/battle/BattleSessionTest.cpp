@@ -35,6 +35,7 @@ class BattleSessionTest : public EquipFixture {
     player.playerInt = 15;
     player.playerMen = 5;
     player.playerAgi = 30;
+    player.SetPlayerName("アレン");
     player.playerHp = player.PlayerMaxHp();
   }
   void TearDown() override {
