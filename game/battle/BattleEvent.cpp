@@ -63,7 +63,8 @@ BattleEvent* BattleEvent::GetInstance() {
 void BattleEvent::LinkDungeon() {
   auto& battle = DungeonLinks::Get().battle;
   battle.battleEventRaise = [](const Entity_DungeonEvent::Param* row, EnemyType type, bool isFirstStrike, int id) {
-    if (BattleEvent* event = GetInstance()) event->BattleEventRaise(row, type, isFirstStrike, id);
+    BattleEvent* event = GetInstance();
+    return event != nullptr && event->BattleEventRaise(row, type, isFirstStrike, id);
   };
   battle.isInBattle = [] {
     const BattleEvent* event = GetInstance();
@@ -174,38 +175,32 @@ bool BattleEvent::LoadBattleFlag() {
 
 // ---- start --------------------------------------------------------------------------------------------
 
-void BattleEvent::BattleEventRaise(const Entity_DungeonEvent::Param* dungeonEvent, EnemyType enemyType,
+bool BattleEvent::BattleEventRaise(const Entity_DungeonEvent::Param* dungeonEvent, EnemyType enemyType,
                                    bool isFirstStrike, int monsterId) {
-  Raise(dungeonEvent, enemyType, isFirstStrike, monsterId, {});
+  return Raise(dungeonEvent, enemyType, isFirstStrike, monsterId, {});
 }
 
-void BattleEvent::RaiseWithMonsters(const std::vector<int>& monsterIds, bool isFirstStrike) {
+bool BattleEvent::RaiseWithMonsters(const std::vector<int>& monsterIds, bool isFirstStrike) {
   const DungeonController* dungeon = Dungeon();
-  Raise(dungeon != nullptr ? dungeon->GetEventRow() : nullptr, EnemyType::Normal, isFirstStrike, -1, monsterIds);
+  return Raise(dungeon != nullptr ? dungeon->GetEventRow() : nullptr, EnemyType::Normal, isFirstStrike, -1,
+               monsterIds);
 }
 
-void BattleEvent::Raise(const Entity_DungeonEvent::Param* dungeonEvent, EnemyType enemyType, bool isFirstStrike,
+bool BattleEvent::Raise(const Entity_DungeonEvent::Param* dungeonEvent, EnemyType enemyType, bool isFirstStrike,
                         int monsterId, const std::vector<int>& monsterIds) {
   Bind();
   EnsureSession();
   if (session_ == nullptr) {
     engine::Log::Error("BattleEventRaise: the battle screen is not complete (card row or gauge missing)");
-    return;
+    return false;
   }
   StopSequences();
   SetMessage("", false);
   const BattleSession::StartResult start =
       monsterIds.empty() ? session_->Start(dungeonEvent, enemyType, isFirstStrike, monsterId)
                          : session_->StartWith(dungeonEvent, enemyType, isFirstStrike, monsterIds);
-  if (!start.started) {
-    // Nothing to fight: the dungeon carries on where it was.
-    if (DungeonController* dungeon = Dungeon()) {
-      if (dungeon->CurrentDungeonArea() != nullptr) dungeon->SetCurrentAreaSelection();
-      dungeon->PlayDungeonBGM();
-      dungeon->EnableInput();
-    }
-    return;
-  }
+  // Nothing to fight: the caller carries on as if no battle had been raised.
+  if (!start.started) return false;
   if (HeatGaugeManager* gauge = Gauge()) {
     gauge->UpdateWeaponSkill();
     gauge->UpdateGaugeData();
@@ -219,6 +214,7 @@ void BattleEvent::Raise(const Entity_DungeonEvent::Param* dungeonEvent, EnemyTyp
   Save();
   DisableInput(true);
   StartSequence(RaiseSequence(isFirstStrike, start.startScenario));
+  return true;
 }
 
 engine::Task BattleEvent::RaiseSequence(bool isFirstStrike, bool startScenario) {
@@ -981,10 +977,13 @@ void BattleEvent::SwitchBattleUI(bool isBattle, bool isBattleEndMessage) {
   if (dungeon != nullptr && isBattle && IsInTournament() && session_ != nullptr) {
     dungeon->UpdateDungeonNameInTournament(session_->state.indexTournamentEnemy);
   }
-  if (!isBattle) {
+  // Leaving a battle gives input back; the dungeon's own calls (making sure no battle is shown while it
+  // draws an area) leave its input alone.
+  if (!isBattle && battleShown_) {
     inputDisabled_ = false;
     if (dungeon != nullptr) dungeon->EnableInput();
   }
+  battleShown_ = isBattle;
 }
 
 void BattleEvent::ShowBattleImage() {

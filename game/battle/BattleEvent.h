@@ -64,10 +64,11 @@ class BattleEvent : public engine::Behaviour {
   engine::Color colorDamageFlash{1.0f, 0.15f, 0.1f, 1.0f};
 
   // ---- entry points ---------------------------------------------------------------------------------
-  void BattleEventRaise(const Entity_DungeonEvent::Param* dungeonEvent, EnemyType enemyType, bool isFirstStrike,
+  // False (logged) when no monster could be brought in: no battle starts.
+  bool BattleEventRaise(const Entity_DungeonEvent::Param* dungeonEvent, EnemyType enemyType, bool isFirstStrike,
                         int monsterId);
   // A normal battle against these monsters where the player stands (the testers' command).
-  void RaiseWithMonsters(const std::vector<int>& monsterIds, bool isFirstStrike);
+  bool RaiseWithMonsters(const std::vector<int>& monsterIds, bool isFirstStrike);
   void InitBattleTutorial();
   void InitBattleTournament();
   void InitScenarioBattle(int monsterId);
@@ -140,7 +141,7 @@ class BattleEvent : public engine::Behaviour {
 
  private:
   void Bind();
-  void Raise(const Entity_DungeonEvent::Param* dungeonEvent, EnemyType enemyType, bool isFirstStrike, int monsterId,
+  bool Raise(const Entity_DungeonEvent::Param* dungeonEvent, EnemyType enemyType, bool isFirstStrike, int monsterId,
              const std::vector<int>& monsterIds);
   CardManager* Cards() const;
   HeatGaugeManager* Gauge() const;
@@ -198,5 +199,6 @@ class BattleEvent : public engine::Behaviour {
   };
   std::array<Slot, SlotCount> slots_{};
   bool inputDisabled_ = true;
+  bool battleShown_ = false;
   bool bound_ = false;
 };

@@ -519,10 +519,7 @@ engine::Task DungeonController::DrinkSequence() {
 }
 
 bool DungeonController::RaiseBattle(EnemyType type, bool isFirstStrike) {
-  if (const auto& raise = DungeonLinks::Get().battle.battleEventRaise) {
-    raise(GetEventRow(), type, isFirstStrike, -1);
-    return true;
-  }
+  if (const auto& raise = DungeonLinks::Get().battle.battleEventRaise) return raise(GetEventRow(), type, isFirstStrike, -1);
   engine::Log::Info("BattleEventRaise: no battle yet; the encounter is skipped");
   return false;
 }

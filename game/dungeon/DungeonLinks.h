@@ -30,8 +30,9 @@ struct DungeonLinks {
   static std::string_view EventName(EventType type);
 
   // Without a battle, a raised battle is logged and skipped: the area stays as it is and input comes back.
+  // The raise answers whether a battle started (a floor row that names no monster starts none).
   struct Battle {
-    std::function<void(const Entity_DungeonEvent::Param* dungeonEvent, EnemyType enemyType, bool isFirstStrike,
+    std::function<bool(const Entity_DungeonEvent::Param* dungeonEvent, EnemyType enemyType, bool isFirstStrike,
                        int monsterId)>
         battleEventRaise;
     std::function<bool()> isInBattle;

@@ -28,6 +28,7 @@ class DungeonControllerTest : public DungeonScreenTest {
                                                   bool isFirstStrike, int) {
       raised.push_back({type, isFirstStrike, row, StoredArea(Here()->Index), FiledArea(Here()->Index)});
       inBattle = takesScreen;
+      return true;
     };
     battle.isInBattle = [this] { return inBattle; };
   }
