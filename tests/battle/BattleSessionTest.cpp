@@ -11,6 +11,7 @@
 #include "game/battle/EnemyPhase.h"
 #include "game/data/DungeonEvent.h"
 #include "game/data/MonsterDataTable.h"
+#include "game/data/SkillData.h"
 
 namespace {
 
@@ -375,6 +376,45 @@ TEST_F(BattleSessionTest, EachMonsterActionDoesWhatItSaysToThePlayer) {
     }
     EXPECT_EQ(wyrm.TurnCount, 0) << c.what << ": the counter empties after acting";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Designer texts are formats: a stray or out-of-range placeholder stays as text, nothing breaks.
+TEST_F(BattleSessionTest, CardTextsWithStrayPlaceholdersAreShownAsTheyStand) {
+  ASSERT_TRUE(Fight({1}).started);
+  Hand({11, 16, 21, 11, 16});
+  CardStatus odd = row.cards[0];
+  odd.CardDescJp = "{0}と{1}と{7}と{と}";
+  odd.CardNameJp = "{9}";
+  EXPECT_EQ(use.CardInfoMessage(odd, CardUse::Target::Enemy, 0), "{9}：18と93と{7}と{と}");
+  row.cards[0].CardCommentJp = "{2}{0}{";
+  random->PushInt(0);
+  const CardUse::Result hit = use.UseOnMonster(0, 0);
+  EXPECT_EQ(hit.hits.at(0).message, "{2}穴ネズミ{");
+  EXPECT_EQ(use.CardInfoMessage(odd, CardUse::Target::Enemy, 5), "{9}：") << "no monster there: no numbers";
+}
+
+// A skill card whose weapon has no skill is refused without spending anything and describes itself by
+// its own name.
+TEST_F(BattleSessionTest, ASkillCardWithoutAWeaponSkillIsRefused) {
+  ASSERT_TRUE(Fight({1}).started);
+  Hand({21, 11, 11, 11, 11});
+  // A skill table without a single weapon skill.
+  engine::Resources::SetText("Data/SkillData", ".csv",
+                             "Id,NameJp,NameEn,DescJp,DescEn,DescShortJp,DescShortEn,targetType,skillType,SkillUpRate,"
+                             "addSkillType,AddSkillTypeRate,WeaponId,EffectPath,DescShort2Jp,DescShort2En\n");
+  SkillData::ResetInstance();
+  ASSERT_EQ(CardUse::WeaponSkill(), nullptr);
+  const CardUse::Result result = use.UseOnMonster(0, 0);
+  EXPECT_EQ(result.refusal, CardUse::Refusal::NoWeaponSkill);
+  EXPECT_EQ(gauge.countGauge, 5);
+  EXPECT_EQ(session.state.countUseSkillCardLv, 0);
+  EXPECT_EQ(use.CardInfoMessage(row.cards[0], CardUse::Target::Enemy, 0), "技巧 Lv1：");
+  engine::Resources::ClearCache();
+  SkillData::ResetInstance();
 }
 
 }  // namespace
