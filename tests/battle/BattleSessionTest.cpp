@@ -18,7 +18,7 @@ namespace {
 using EnemyType = DungeonLinks::EnemyType;
 using Action = EnemyActionRules::Action;
 
-// A player of STR 20, DEX 10, INT 15, MEN 6... with no equipment: physical attack 20, physical defence 10,
+// The monsters and floors of tests/fixtures/battle, and a player of STR 20, DEX 10, INT 15, MEN 6... with no equipment: physical attack 20, physical defence 10,
 // magical attack 15, magical defence 5, evasion 30 (out of battle; a guard raises both defences in it).
 // Battles against the shipped monsters (monster 1: HP 18, Def 2, Agi 6, gold 5, exp 4; monster 2: HP 24,
 // Mag 2, Agi 2, gold 6, exp 5; monster 12: Atk 22).
@@ -26,6 +26,11 @@ class BattleSessionTest : public EquipFixture {
  protected:
   void SetUp() override {
     EquipFixture::SetUp();
+    engine::Resources::SetRoots({std::string(MORVANTIS_TEST_FIXTURES) + "/battle",
+                                 std::string(MORVANTIS_TEST_FIXTURES) + "/equipment", MORVANTIS_ASSETS});
+    engine::Resources::ClearCache();
+    MonsterDataTable::ResetInstance();
+    DungeonEvent::ResetInstance();
     BattleLinks::Get() = {};
     LoadLists(Slots({}), "");  // nothing equipped
     PlayerStatus::Subsystems().isInBattle = [this] { return session.state.IsInBattle; };
@@ -41,6 +46,8 @@ class BattleSessionTest : public EquipFixture {
   }
   void TearDown() override {
     BattleLinks::Get() = {};
+    MonsterDataTable::ResetInstance();
+    DungeonEvent::ResetInstance();
     EquipFixture::TearDown();
   }
   BattleSession::StartResult Fight(std::vector<int> ids, EnemyType type = EnemyType::Normal,
