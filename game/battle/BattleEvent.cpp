@@ -20,6 +20,7 @@
 #include "game/dungeon/DungeonManager.h"
 #include "game/presentation/DialogOk.h"
 #include "game/presentation/ImageFader.h"
+#include "game/presentation/SpriteAnimation.h"
 #include "game/presentation/TextMessageManager.h"
 #include "game/presentation/UIManager.h"
 
@@ -787,6 +788,13 @@ engine::Task BattleEvent::CardSequence(CardUse::Result result, CardUseCheck* car
       SetMessage(result.startMessage, true);
       co_await engine::Wait{skillIntervalMsg};
       if (result.kind == K::MagicBoost) {
+        co_await engine::Wait{ShowAttackAnimation("MagicEffect_spell", -1)};
+      } else if (result.skill != nullptr && result.kind == K::Skill) {
+        const bool single = result.skill->TargetType() == Entity_SkillData::Param::Target::Single;
+        const int slot = single && !result.hits.empty() ? result.hits.front().slot : -1;
+        co_await engine::Wait{ShowAttackAnimation(result.skill->EffectPath, slot)};
+      }
+      if (result.kind == K::MagicBoost) {
         Sound().PlaySE(result.sound);
         SetMessage(result.message, true);
         RefreshStatus();
@@ -865,6 +873,16 @@ void BattleEvent::SetCardInfoMessage(const CardStatus& card, CardUseCheck::DragT
   SetMessage(cardUse_->CardInfoMessage(card, t, monster), false);
 }
 
+float BattleEvent::ShowAttackAnimation(const std::string& effectPath, int slot) {
+  if (effectPath.empty() || panelMonster_ == nullptr) return 0.0f;
+  float x = 0.0f;
+  if (slot >= 0 && slot < SlotCount && slots_[static_cast<std::size_t>(slot)].root != nullptr) {
+    x = slots_[static_cast<std::size_t>(slot)].root->rect.position.x;
+  }
+  SpriteAnimation* anim = SpriteAnimation::Show(panelMonster_, "Prefabs/Battle/" + effectPath, {}, x);
+  return anim != nullptr ? anim->GetAnimationSecond() : 0.0f;
+}
+
 void BattleEvent::ShowSpecialCardDescription() {
   if (session_ == nullptr) return;
   DialogOk::Show(0, nullptr, Str::SPECIAL_CARD_DESC, [](int, DialogOk::Result) {
@@ -898,6 +916,7 @@ void BattleEvent::DisableInput(bool isDisable) {
   }
   const bool paralysed = Player().isParalysis;
   if (session_ == nullptr || !session_->IsInTutorial()) SetEnableButton(!isDisable && !paralysed, !isDisable && !paralysed);
+  Lib::SetButtonEnable(GetNode().Find("ButtonTurnEnd"), !isDisable);
   if (panelParalysis_ != nullptr) panelParalysis_->SetActive(IsInBattle() && paralysed);
 }
 

@@ -113,6 +113,9 @@ class BattleEvent : public engine::Behaviour {
   // The monster under a dragged card (tinted red), or -1.
   int NotifyDragCardPosition(int cardIndex, engine::Vec2 pointer);
   void ShowSpecialCardDescription();
+  // A skill's effect animation ("Prefabs/Battle/" + path) over the monster in that screen slot, or centred
+  // for -1; the seconds it runs (0 when there is none).
+  float ShowAttackAnimation(const std::string& effectPath, int slot);
   void GameOver();
   void ReturnFromGameOver();
   void ResetDungeon();
