@@ -493,8 +493,20 @@ bool EquipManager::IsOverEquipItemWeight(int index, EquipType equipSlotType) con
   const EquipPlan plan = PlanEquipItem(index, equipSlotType);
   if (plan.outcome != EquipPlan::Outcome::Done) return false;
   float total = 0.0f;
-  for (const auto& slot : plan.slots) total += slot ? slot->Weight() : 0.0f;
-  return total > PlayerData::GetInstance().GetAllowableWeight();
+  int vitBonus = 0, strBonus = 0;
+  for (const auto& slot : plan.slots) {
+    if (!slot || slot->IsOrphan()) continue;
+    total += slot->Weight();
+    const auto bonus = static_cast<int>(slot->equipData->SpecialFuncParam);
+    if (slot->equipData->SpecialEffect() == Record::SpecialFumcType::PlusVit) vitBonus += bonus;
+    if (slot->equipData->SpecialEffect() == Record::SpecialFumcType::PlusStr) strBonus += bonus;
+  }
+  // The allowance the player will have: pieces that come or go take their VIT and STR bonuses along,
+  // so the answer is the overweight state the equip leads to.
+  const PlayerData& player = PlayerData::GetInstance();
+  const int vit = std::clamp(player.playerVit + vitBonus, 0, PlayerData::MaxParam);
+  const int str = std::clamp(player.playerStr + strBonus, 0, PlayerData::MaxParam);
+  return total > static_cast<float>(vit + str);
 }
 
 void EquipManager::ShowDialogCursedItem() const {

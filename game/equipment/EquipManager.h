@@ -100,7 +100,8 @@ class EquipManager {
   // no piece, no slot, a cursed piece in the way (the cursed dialog shows), too heavy for the hands, or
   // no bag place for a piece it would push out.
   bool EquipItem(int index, EquipType equipSlotType);
-  // Whether the total weight after that EquipItem would exceed the allowable weight.
+  // Whether the total weight after that EquipItem would exceed the allowable weight it leaves (VIT + STR
+  // with the bonuses of the pieces then worn).
   bool IsOverEquipItemWeight(int index, EquipType equipSlotType) const;
   void ShowDialogCursedItem() const;
   // The evasion preview: an armour or accessory put into its slot for a moment, and put back.

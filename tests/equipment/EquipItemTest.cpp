@@ -157,6 +157,11 @@ TEST_F(EquipItemTest, WeightCheckComparesTheTotalAfterEquippingWithTheAllowance)
        false},
       {"an accessory without a slot is never over", 10, 0, Slots({{A1, "130"}, {A2, "131"}, {A3, "132"}, {B, "121"}}),
        List({"134"}), Own, false},
+      // The allowance is the one after equipping: the amulet's VIT +2 comes and goes with it.
+      {"a ring in the VIT amulet's place: 12 + 0.1 over 1 + 10, no longer 1 + 2 + 10", 10, 1,
+       Slots({{A1, "131"}, {B, "121"}, {H, "120"}, {G, "122"}, {F, "123"}, {M, "124"}}), List({"130"}), A1, true},
+      {"the VIT amulet put on: 12 + 0.2 under 1 + 2 + 10", 10, 1,
+       Slots({{B, "121"}, {H, "120"}, {G, "122"}, {F, "123"}, {M, "124"}}), List({"131"}), Own, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
