@@ -313,6 +313,7 @@ void EquipManager::SetEquipSlotItem(EquipType slot, const std::optional<EquipIte
 }
 
 std::optional<EquipItemInfo> EquipManager::RemoveEquipSlotItem(EquipType slot, bool isAdd, bool isForceRemove) {
+  RestoreTempEquipItem();  // the slot's own piece leaves, never a preview
   if (!isForceRemove && !isRemoveEquip(slot)) return std::nullopt;
   const EquipItemInfo* piece = GetEquipSlotItem(slot);
   if (piece == nullptr) return std::nullopt;
@@ -472,13 +473,13 @@ EquipManager::EquipPlan EquipManager::PlanEquipItem(int index, EquipType equipSl
 }
 
 bool EquipManager::EquipItem(int index, EquipType equipSlotType) {
+  RestoreTempEquipItem();  // a preview left in place is no real piece: plan on the slots' own
   EquipPlan plan = PlanEquipItem(index, equipSlotType);
   if (plan.outcome == EquipPlan::Outcome::Cursed) {
     ShowDialogCursedItem();
     return false;
   }
   if (plan.outcome != EquipPlan::Outcome::Done) return false;
-  ReplaceTempInit();
   listEquip = std::move(plan.slots);
   listItem = std::move(plan.bag);
   Save(true);

@@ -104,7 +104,8 @@ class EquipManager {
   // with the bonuses of the pieces then worn).
   bool IsOverEquipItemWeight(int index, EquipType equipSlotType) const;
   void ShowDialogCursedItem() const;
-  // The evasion preview: an armour or accessory put into its slot for a moment, and put back.
+  // The evasion preview: an armour or accessory put into its slot for a moment, and put back. Never saved;
+  // equipping or taking off puts it back first, so they act on the real pieces.
   void ReplaceTempEquipItem(const EquipItemInfo& piece);
   void RestoreTempEquipItem();
   void ReplaceTempInit();

@@ -227,6 +227,22 @@ TEST_F(EquipManagerTest, TheEvasionPreviewPutsAPieceInForAMomentAndNeverSavesIt)
   EXPECT_EQ(SlotText(EquipManager::GetInstance()), Slots({{B, "121"}, {A1, "130"}, {A2, "130"}, {A3, "130"}}));
 }
 
+TEST_F(EquipManagerTest, ChangingASlotDuringAPreviewActsOnTheRealPieces) {
+  // A preview left in place must neither become a real piece (a copy of a bag piece) nor cost the slot's own.
+  EquipManager& m = LoadLists(Slots({{B, "121:1:0:0"}}), List({"141", "120"}));
+  m.ReplaceTempEquipItem(m.ListItem()[0]);
+  ASSERT_TRUE(m.EquipItem(1, EquipType::Max));
+  EXPECT_EQ(SlotText(m), Slots({{B, "121:1:0:0"}, {H, "120"}}));
+  EXPECT_EQ(BagText(m), List({"141"}));
+
+  m.ReplaceTempEquipItem(m.ListItem()[0]);
+  const auto removed = m.RemoveEquipSlotItem(B, true, false);
+  ASSERT_TRUE(removed.has_value());
+  EXPECT_EQ(removed->SavedForm(), "121:1:0:0");
+  EXPECT_EQ(SlotText(m), Slots({{H, "120"}}));
+  EXPECT_EQ(BagText(m), List({"141", "121:1:0:0"}));
+}
+
 TEST_F(EquipManagerTest, TreasureListsFollowTheRarityListInTableOrder) {
   auto ids = [](const std::vector<const EquipManager::Record*>& list) {
     std::string out;
