@@ -108,6 +108,12 @@ void PlayerStatusPanel::Bind() {
     SoundManager::PlayButtonSE();
     ShowPage(true);
   });
+  using Help = BadStatusHelpController::Type;
+  help_.Bind(Find("StatusHelp"), Find("Chips"));
+  for (const Help type : {Help::Bleed, Help::Poison, Help::Paralysis, Help::Stone, Help::Curse}) {
+    onClick(BadStatusHelpController::ChipName(type), [this, type] { OnClickStatusChip(type); });
+  }
+  onClick("StatusHelp", [this] { help_.HideHelp(); });
   if (engine::Node* window = Find("Window"); window != nullptr && window->image) windowColor_ = window->image->color;
   if (engine::Node* hp = Find("TextHp"); hp != nullptr && hp->label) hpTextColor_ = hp->label->color;
   for (int level = 1; level <= 3; ++level) {
@@ -176,6 +182,14 @@ void PlayerStatusPanel::MoveCursorParam(int index) {
   UpdateEnableButton();
 }
 
+void PlayerStatusPanel::OnClickStatusChip(BadStatusHelpController::Type type) {
+  if (help_.Shown() == type) {
+    help_.HideHelp();
+  } else {
+    help_.ShowHelp(type);
+  }
+}
+
 void PlayerStatusPanel::UpdateEnableButton() {
   Lib::SetButtonEnable(Find("ButtonRaise"), PlayerStatus::GetInstance().CanRaiseParam(cursorIndex));
 }
@@ -242,6 +256,7 @@ void PlayerStatusPanel::Refresh() {
   RefreshDerived();
   RefreshCards();
   RefreshChips();
+  help_.Refresh();
   UpdateEnableButton();
   RefreshDying();
 }

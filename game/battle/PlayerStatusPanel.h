@@ -5,6 +5,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
+#include "game/battle/BadStatusHelpController.h"
 
 namespace engine {
 class Node;
@@ -34,6 +35,9 @@ class PlayerStatusPanel : public engine::Behaviour {
   void OnClickStatusArea(int index);
   void MoveCursorParam(int index);
   void UpdateEnableButton();
+  // A tap on a bad-status chip: its help opens, or closes when it is already open.
+  void OnClickStatusChip(BadStatusHelpController::Type type);
+  const BadStatusHelpController& Help() const { return help_; }
 
   int cursorIndex = 0;
   float animationTick = 0;
@@ -57,4 +61,5 @@ class PlayerStatusPanel : public engine::Behaviour {
   engine::Color hpTextColor_{};
   std::array<engine::Node*, 6> params_{};
   engine::Node* highlight_ = nullptr;
+  BadStatusHelpController help_;
 };

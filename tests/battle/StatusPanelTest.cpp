@@ -158,6 +158,7 @@ TEST_F(StatusPanelTest, BoostsShowInBattleOnly) {
   PlayerData& player = PlayerData::GetInstance();
   player.skillUpPercentAtk = 0.5f;
   player.skillUpPercentMagic = 12.9f;
+  player.skillUpPercentAvoid = 0.1f;
   Show();
   EXPECT_FALSE(Shown("BoostAtk"));
   bool inBattle = true;
@@ -166,10 +167,52 @@ TEST_F(StatusPanelTest, BoostsShowInBattleOnly) {
   EXPECT_TRUE(Shown("BoostAtk"));
   EXPECT_EQ(Text("BoostAtk/Text"), "ATK 50%");
   EXPECT_EQ(Text("BoostMag/Text"), "MAG +12");
+  EXPECT_EQ(Text("BoostAvoid/Text"), "EVA 10%") << "the evasion boost reads as evasion, not agility";
   EXPECT_FALSE(Shown("BoostDef")) << "a boost of 0 shows nothing";
   EXPECT_EQ(Text("Param3/Text"), "18") << "INT 6 + 12 in battle";
   EXPECT_EQ(Part("Param3/Text")->label->color.g, 1.0f);
   EXPECT_EQ(Part("Param3/Text")->label->color.r, 0.0f) << "in the boost colour";
+}
+
+TEST_F(StatusPanelTest, ATapOnABadStatusExplainsItWithThePlayersCounters) {
+  PlayerData& player = PlayerData::GetInstance();
+  player.isBleed = true, player.countBleed = 7;
+  player.SetStone(true);
+  player.countStone = 4;
+  Show();
+  EXPECT_FALSE(Shown("StatusHelp"));
+  Tap("StatusBleed");
+  ASSERT_TRUE(Shown("StatusHelp"));
+  EXPECT_EQ(Text("StatusHelp/Icon/Text"), "Bleeding") << "the help wears the chip it explains";
+  EXPECT_EQ(Part("StatusHelp/Icon")->image->color, Part("StatusBleed")->image->color);
+  EXPECT_EQ(Text("StatusHelp/Text"),
+            "Bleeding: 7 turns left. For 10 turns you lose 10% of your HP with every step and turn.");
+  Tap("StatusStone");
+  EXPECT_EQ(Text("StatusHelp/Icon/Text"), "Stone 4") << "another chip changes the help";
+  EXPECT_EQ(Text("StatusHelp/Text"),
+            "Petrification: advances 1 stage in 4 turns (every 10 turns). Cards turn to stone; when all are stone you "
+            "die.");
+  Tap("StatusStone");
+  EXPECT_FALSE(Shown("StatusHelp")) << "the same chip again closes it";
+  Tap("StatusBleed");
+  Tap("StatusHelp");
+  EXPECT_FALSE(Shown("StatusHelp")) << "and so does a tap on the help";
+
+  Tap("StatusBleed");
+  player.countBleed = 6;
+  PlayerStatus::GetInstance().UpdateStatus();
+  EXPECT_EQ(Text("StatusHelp/Text").substr(0, 23), "Bleeding: 6 turns left.") << "the help follows the counter";
+  player.SetBleed(false);
+  PlayerStatus::GetInstance().UpdateStatus();
+  EXPECT_FALSE(Shown("StatusHelp")) << "a cured status takes its help away";
+
+  using Help = BadStatusHelpController::Type;
+  EXPECT_EQ(BadStatusHelpController::HelpText(Help::Poison),
+            "Poison: you lose 5% of your HP with every step and turn until cured.");
+  EXPECT_EQ(BadStatusHelpController::HelpText(Help::Paralysis), "Paralysis: each turn there is a 20% chance you cannot act.");
+  player.countCurse = 12;
+  EXPECT_EQ(BadStatusHelpController::HelpText(Help::Curse), "Curse: you die in 12 turns (a curse lasts 20 turns).");
+  EXPECT_EQ(BadStatusHelpController::HelpText(Help::Confuse), "") << "confusion has no help";
 }
 
 TEST_F(StatusPanelTest, AZeroMaximumDrawsAnEmptyGaugeAndTheDyingTintFollowsTheHp) {
