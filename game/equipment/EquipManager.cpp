@@ -440,6 +440,8 @@ EquipManager::EquipPlan EquipManager::PlanEquipItem(int index, EquipType equipSl
     at(S) = p;
     swapIntoBag(old);
   } else if (rec.isTwoHandWeapon()) {
+    // Both hands must hold it, as they must a one-handed weapon too heavy for one.
+    if (!IsCanEquipWithTwoHand(p)) return refused(EquipPlan::Outcome::Refused);
     if (cursed(S)) return refused(EquipPlan::Outcome::Cursed);
     const bool pushesShield = piece(S) != nullptr;
     at(W) = p;

@@ -155,6 +155,8 @@ TEST_F(EquipItemTest, WeightCheckComparesTheTotalAfterEquippingWithTheAllowance)
        Slots({{B, "121"}, {H, "120"}, {G, "122"}, {F, "123"}, {M, "124"}}), List({"141"}), Own, false},
       {"a club too heavy to hold is never over: it cannot be equipped", 10, 0, Slots({{B, "121"}}), List({"104"}), Own,
        false},
+      {"nor is a two-handed axe too heavy for both hands", 7, 0, Slots({{W, "101"}, {B, "121"}}), List({"103"}), Own,
+       false},
       {"an accessory without a slot is never over", 10, 0, Slots({{A1, "130"}, {A2, "131"}, {A3, "132"}, {B, "121"}}),
        List({"134"}), Own, false},
       // The allowance is the one after equipping: the amulet's VIT +2 comes and goes with it.
@@ -186,6 +188,14 @@ TEST_F(EquipItemTest, HandRulesAgainstStrength) {
   EXPECT_FALSE(manager.IsHaveTwoHandWeapon());
   LoadLists(Slots({{W, "103"}}), "");
   EXPECT_TRUE(manager.IsHaveTwoHandWeapon());
+
+  // Both hands hold 7: the axe's 8 is too much, as a one-handed weapon of 8 would be.
+  Player(7);
+  LoadLists(Slots({{W, "101"}, {S, "110"}}), List({"103"}));
+  EXPECT_FALSE(manager.EquipItem(0, EquipType::Max));
+  EXPECT_EQ(SlotText(manager), Slots({{W, "101"}, {S, "110"}}));
+  EXPECT_EQ(BagText(manager), List({"103"}));
+  EXPECT_TRUE(dialogs.empty());
 }
 
 }  // namespace
