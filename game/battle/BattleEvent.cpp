@@ -134,6 +134,7 @@ void BattleEvent::EnsureSession() {
   session_ = std::make_unique<BattleSession>(cards->row, gauge->gauge);
   cardUse_ = std::make_unique<CardUse>(*session_);
   enemyPhase_ = std::make_unique<EnemyPhase>(*session_);
+  items_ = std::make_unique<BattleItems>(*session_);
 }
 
 CardManager* BattleEvent::Cards() const { return CardManager::GetInstance(); }
@@ -680,7 +681,7 @@ void BattleEvent::OnClickBottom() {
   if (CardManager* cards = Cards()) cards->SetEnableCard(false);
   DisableInput(true);
   SetMessage(StringData::Format(Str::BE_FMT_ESCAPE, Player().PlayerName()), true);
-  StartSequence(EscapeSequence());
+  StartSequence(EscapeSequence(false, 1.0f));
 }
 
 bool BattleEvent::IsBrightRoom() const {
@@ -689,9 +690,9 @@ bool BattleEvent::IsBrightRoom() const {
          dungeon->CurrentDungeonArea()->Area == Kind::BrightRoom;
 }
 
-engine::Task BattleEvent::EscapeSequence() {
-  co_await engine::Wait{1.0f};
-  if (session_->BattleEscape(false, IsBrightRoom())) {
+engine::Task BattleEvent::EscapeSequence(bool isForceEscape, float wait) {
+  co_await engine::Wait{wait};
+  if (session_->BattleEscape(isForceEscape, IsBrightRoom())) {
     SetMessage(StringData::Get(Str::BE_ESCAPE_SUCCESS), true);
     DoBattleEnd(1.0f, {});
     co_return;
@@ -701,6 +702,97 @@ engine::Task BattleEvent::EscapeSequence() {
   co_await engine::Wait{intervalBattleAfterMsg};
   UpdateMonsterInfo();
   EnemyAttack(false);
+}
+
+// ---- items on the monsters ----------------------------------------------------------------------------------
+
+bool BattleEvent::IsValidateBinding() const { return items_ != nullptr && IsInBattle() && items_->IsValidateBinding(); }
+
+bool BattleEvent::IsInLastBossRoom() const {
+  const DungeonController* dungeon = Dungeon();
+  if (dungeon == nullptr || dungeon->CurrentDungeonArea() == nullptr || dungeon->DungeonData() == nullptr) return false;
+  const DungeonArea& area = *dungeon->CurrentDungeonArea();
+  return dungeon->DungeonData()->Id == kLastDungeon && area.Floor() == dungeon->DungeonData()->MaxFloor - 1 &&
+         area.Area == Kind::BrightRoom;
+}
+
+bool BattleEvent::IsCanUseItemLastBossWeakening() const {
+  return items_ != nullptr && items_->IsCanUseItemLastBossWeakening(IsInLastBossRoom());
+}
+
+void BattleEvent::ShowItemMessage(const ItemParam& item, const std::string& msg1) {
+  SetMessage(item.Comment2().empty() ? msg1 : msg1 + "\n" + item.Comment2(), true);
+}
+
+void BattleEvent::UseItemBlinding(const ItemParam& itemData, const std::string& msg1) {
+  if (!IsInBattle()) return;
+  ShowItemMessage(itemData, msg1);
+  StartSequence(BlindingSequence(itemData));
+}
+
+engine::Task BattleEvent::BlindingSequence(ItemParam item) {
+  Sound().PlaySE(SE::Monster_palaly);
+  StartFlash(colorBindingFlash);
+  co_await engine::Wait{intervalEnemyAttackPre};
+  const BattleItems::Blinding blinding = items_->Blind(item);
+  UpdateMonsterInfo();
+  SetMessage(blinding.message, true);
+  co_await engine::Wait{intervalEnemyAttackAfter};
+  Save();
+  DoActionAfter();
+}
+
+void BattleEvent::UseItemDamage(const ItemParam& itemData, const std::string& msg1) {
+  if (!IsInBattle()) return;
+  ShowItemMessage(itemData, msg1);
+  StartSequence(DamageItemSequence(itemData));
+}
+
+engine::Task BattleEvent::DamageItemSequence(ItemParam item) {
+  co_await engine::Wait{intervalEnemyAttackPre};
+  const BattleItems::Damage result = items_->UseDamage(item);
+  co_await engine::Wait{ShowAttackAnimation(item.EffectPath, result.targetSlot)};
+  for (const BattleItems::Hit& hit : result.hits) {
+    UpdateMonsterInfo();
+    StartSequence(RisingNumber(hit.slot, hit.damage, false));
+    SetMessage(hit.message, true);
+    Sound().PlaySE(result.sound);
+    co_await Blink(hit.slot, 10, 0.05f);
+    if (hit.died) HideSlot(hit.slot);
+    co_await engine::Wait{std::max(0.0f, intervalMonsterDamage - 0.5f)};
+    co_await engine::Wait{intervalEnemyAttackAfter};
+  }
+  Save();
+  AddTurnAfter(false);
+}
+
+void BattleEvent::UseItemEscape(const ItemParam& itemData, const std::string& msg1) {
+  if (!IsInBattle()) return;
+  ShowItemMessage(itemData, msg1);
+  DisableInput(true);
+  StartSequence(EscapeItemSequence());
+}
+
+engine::Task BattleEvent::EscapeItemSequence() {
+  StartFlash(colorEscapeFlash);
+  co_await EscapeSequence(BattleItems::IsForceEscape(*session_), intervalEnemyAttackPre);
+}
+
+void BattleEvent::UseItemLastBossWeakening(const ItemParam& itemData, const std::string& msg1) {
+  if (!IsInBattle()) return;
+  ShowItemMessage(itemData, msg1);
+  StartSequence(WeakeningSequence());
+}
+
+engine::Task BattleEvent::WeakeningSequence() {
+  Sound().PlaySE(SE::HpRecoverry);
+  StartFlash(colorHealFlash);
+  co_await engine::Wait{intervalItemUse};
+  // Input is already away: whatever the check says now, the turn goes on.
+  if (!items_->WeakenLastBoss(IsInLastBossRoom())) engine::Log::Error("UseItemLastBossWeakening: nothing to weaken");
+  UpdateMonsterInfo();
+  Save();
+  DoActionAfter();
 }
 
 // ---- cards ----------------------------------------------------------------------------------------------------

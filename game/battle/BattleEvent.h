@@ -8,6 +8,7 @@
 #include "engine/Color.h"
 #include "engine/Geometry.h"
 #include "engine/Task.h"
+#include "game/battle/BattleItems.h"
 #include "game/battle/BattleSession.h"
 #include "game/battle/CardUse.h"
 #include "game/battle/CardUseCheck.h"
@@ -62,6 +63,8 @@ class BattleEvent : public engine::Behaviour {
   engine::Color colorGuadAnimation{1.0f, 0.9f, 0.3f, 1.0f};
   engine::Color colorMagicAttackAnimation{0.3f, 0.9f, 1.0f, 1.0f};
   engine::Color colorDamageFlash{1.0f, 0.15f, 0.1f, 1.0f};
+  engine::Color colorBindingFlash{1.0f, 1.0f, 1.0f, 1.0f};
+  engine::Color colorEscapeFlash{0.5f, 0.5f, 0.5f, 1.0f};
 
   // ---- entry points ---------------------------------------------------------------------------------
   // False (logged) when no monster could be brought in: no battle starts.
@@ -125,6 +128,21 @@ class BattleEvent : public engine::Behaviour {
   void SetTournamentRewardGet();
   void SwitchBattleUI(bool isBattle, bool isBattleEndMessage);
   void Save();
+  // The player's flash in a colour over the screen (also outside a battle: the warp stone's).
+  void PlayerDamageAnimationStart(engine::Color color) { StartFlash(color); }
+
+  // ---- items on the monsters --------------------------------------------------------------------------
+  // The item is already spent, the gauge charged and input taken away; each sequence first shows msg1
+  // and the item's second comment, plays the item, saves and hands the turn on.
+  using ItemParam = Entity_ItemData::Param;
+  bool IsValidateBinding() const;
+  bool IsCanUseItemLastBossWeakening() const;
+  // The player stands in the last boss's room: the last dungeon's last floor, in its bright room.
+  bool IsInLastBossRoom() const;
+  void UseItemBlinding(const ItemParam& itemData, const std::string& msg1);
+  void UseItemDamage(const ItemParam& itemData, const std::string& msg1);
+  void UseItemEscape(const ItemParam& itemData, const std::string& msg1);
+  void UseItemLastBossWeakening(const ItemParam& itemData, const std::string& msg1);
 
   // ---- buttons --------------------------------------------------------------------------------------
   void OnClickTop();
@@ -165,7 +183,12 @@ class BattleEvent : public engine::Behaviour {
   engine::Task PlayerTurnSequence(float wait);
   engine::Task EnemyAttackSequence();
   engine::Task VictorySequence();
-  engine::Task EscapeSequence();
+  engine::Task EscapeSequence(bool isForceEscape, float wait);
+  engine::Task BlindingSequence(ItemParam item);
+  engine::Task DamageItemSequence(ItemParam item);
+  engine::Task EscapeItemSequence();
+  engine::Task WeakeningSequence();
+  void ShowItemMessage(const ItemParam& item, const std::string& msg1);
   engine::Task CardSequence(CardUse::Result result, CardUseCheck* card);
   engine::Task MergeSequence(CardUseCheck* card, int partner, int newCardId);
   engine::Task DoBattleEndSequence(float sec, std::function<void()> action);
@@ -181,6 +204,7 @@ class BattleEvent : public engine::Behaviour {
   std::unique_ptr<BattleSession> session_;
   std::unique_ptr<CardUse> cardUse_;
   std::unique_ptr<EnemyPhase> enemyPhase_;
+  std::unique_ptr<BattleItems> items_;
   engine::Node* panelMonster_ = nullptr;
   engine::Node* panelBattle_ = nullptr;
   engine::Node* panelParalysis_ = nullptr;

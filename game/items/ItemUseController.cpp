@@ -3,13 +3,16 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "game/battle/BattleEvent.h"
+#include "game/battle/CardManager.h"
+#include "game/battle/HeatGaugeManager.h"
+#include "game/core/Const.h"
 #include "game/core/Lib.h"
 #include "game/core/PlayerData.h"
 #include "game/core/StringData.h"
 #include "game/data/ItemData.h"
 #include "game/dungeon/DungeonAreaManager.h"
 #include "game/dungeon/DungeonController.h"
-#include "game/dungeon/DungeonLinks.h"
 #include "game/dungeon/ExplorationRules.h"
 #include "game/items/ItemManager.h"
 #include "game/presentation/DialogYesNo.h"
@@ -24,6 +27,12 @@ using Kind = ItemUse::Kind;
 using SE = SoundManager::SE;
 
 void PlaySE(SE se) { SoundManager::GetInstance().PlaySE(se); }
+
+// The battle controller while its battle runs, else null.
+BattleEvent* Battle() {
+  BattleEvent* battle = BattleEvent::GetInstance();
+  return battle != nullptr && battle->IsInBattle() ? battle : nullptr;
+}
 
 DungeonController* Dungeon() {
   DungeonController* dungeon = DungeonController::GetInstance();
@@ -45,8 +54,15 @@ ItemUseController* ItemUseController::GetInstance() {
 
 ItemUse::Situation ItemUseController::CurrentSituation() const {
   ItemUse::Situation situation;
-  const auto& battle = DungeonLinks::Get().battle;
-  situation.isInBattle = battle.isInBattle && battle.isInBattle();
+  if (BattleEvent* battle = Battle()) {
+    situation.isInBattle = true;
+    situation.isValidateBinding = battle->IsValidateBinding();
+    situation.isCanUseItemLastBossWeakening = battle->IsCanUseItemLastBossWeakening();
+    situation.levelUpCard = [](int levels) {
+      CardManager* cards = CardManager::GetInstance();
+      return cards != nullptr && cards->LevelUp(levels);
+    };
+  }
   if (const DungeonController* dungeon = Dungeon()) {
     situation.isInDungeon = true;
     situation.isInTournament =
@@ -66,6 +82,16 @@ std::optional<ItemUse::Kind> ItemUseController::Use(int index) {
     engine::Log::Error("ItemUseController.Use: no entry " + std::to_string(index) + " in the bag");
     return std::nullopt;
   }
+  if (BattleEvent* battle = Battle()) {
+    if (!battle->CanEndTurn()) {
+      engine::Log::Info("ItemUseController.Use: not the player's turn");
+      return std::nullopt;
+    }
+    if (battle->Session() != nullptr && !battle->Session()->Gauge().IsCanUseItem() && !battle->IsSkipCheckActionGauge()) {
+      battle->SetNotEnoughACGaugeMessage(Const::ActionGauge::UseItemGauge);
+      return std::nullopt;
+    }
+  }
   const int itemId = bag[static_cast<std::size_t>(index)];
   const Item* record = ItemData::GetInstance().GetItemData(itemId);
   if (record == nullptr) return std::nullopt;
@@ -81,10 +107,10 @@ std::optional<ItemUse::Kind> ItemUseController::Use(int index) {
     case Kind::Consumed:
       PlayOutcome(outcome);
       UseItemAfter(use);
+      if (Battle() != nullptr) StartCloseWindowInBattle();
       break;
     case Kind::HandOver:
-      // The battle takes these; outside one the rules refuse them first.
-      engine::Log::Error("ItemUseController.Use: no battle to hand item " + std::to_string(itemId) + " to");
+      HandOver(use, outcome.battleItem);
       break;
     case Kind::RandomBox:
       inUse_ = use;
@@ -110,7 +136,9 @@ void ItemUseController::ShowMessage(const std::string& msg1, const std::string& 
     return;
   }
   const std::string text = msg2.empty() ? msg1 : msg1 + "\n" + msg2;
-  if (DungeonController* dungeon = Dungeon()) {
+  if (BattleEvent* battle = Battle()) {
+    battle->SetMessage(text, true);
+  } else if (DungeonController* dungeon = Dungeon()) {
     dungeon->SetMessage(text, true);
   } else if (TownManager* town = TownManager::GetInstance()) {
     town->SetMessage(text, true);
@@ -137,6 +165,45 @@ void ItemUseController::UseItemAfter(const InUse& use) {
   player.Save(true);
 }
 
+void ItemUseController::HandOver(const InUse& use, ItemUse::BattleItem battleItem) {
+  BattleEvent* battle = Battle();
+  if (battle == nullptr) return;  // the rules hand over only in a running battle
+  DropUsedItem(use);
+  PlayerData::GetInstance().Save(true);
+  if (HeatGaugeManager* gauge = HeatGaugeManager::GetInstance()) gauge->AddGauge(Const::ActionGauge::UseItemGauge, false);
+  battle->DisableInput(true);
+  if (window.closeWindow) window.closeWindow();
+  using B = ItemUse::BattleItem;
+  switch (battleItem) {
+    case B::Damage: battle->UseItemDamage(use.item, use.msg1); break;
+    case B::Escape: battle->UseItemEscape(use.item, use.msg1); break;
+    case B::Blinding: battle->UseItemBlinding(use.item, use.msg1); break;
+    case B::BossWeakening: battle->UseItemLastBossWeakening(use.item, use.msg1); break;
+    case B::None: break;
+  }
+}
+
+void ItemUseController::StartCloseWindowInBattle() {
+  if (HeatGaugeManager* gauge = HeatGaugeManager::GetInstance()) gauge->AddGauge(Const::ActionGauge::UseItemGauge, false);
+  if (BattleEvent* battle = Battle()) {
+    // The player's turn is spent on the item: nothing else is played until the battle goes on.
+    battle->DisableInput(true);
+    battle->Save();
+  }
+  StartSequence(CloseWindowInBattleSequence());
+}
+
+engine::Task ItemUseController::CloseWindowInBattleSequence() {
+  if (UIManager* ui = UIManager::GetInstance()) ui->EnableBottomButton(false);
+  co_await engine::Wait{intervalCloseWindowInBattle};
+  if (window.closeWindow) window.closeWindow();
+  if (BattleEvent* battle = Battle()) {
+    battle->DoActionAfter();
+  } else if (UIManager* ui = UIManager::GetInstance()) {
+    ui->EnableBottomButton(true);
+  }
+}
+
 void ItemUseController::Cover(bool isCover) {
   if (UIManager* ui = UIManager::GetInstance()) ui->EnableInput(!isCover);
 }
@@ -144,6 +211,7 @@ void ItemUseController::Cover(bool isCover) {
 // ---- timed uses -----------------------------------------------------------------------------------
 
 engine::Task ItemUseController::RandomBoxSequence(InUse use) {
+  if (BattleEvent* battle = Battle()) battle->DisableInput(true);
   ShowMessage(use.msg1, use.msg2);
   co_await engine::Wait{intervalCloseWindowInBattle};
   const int roll = Lib::GetRandomValue(ItemUse::RandomBoxOutcomes);
@@ -152,6 +220,7 @@ engine::Task ItemUseController::RandomBoxSequence(InUse use) {
   UseItemAfter(use);
   inUse_.reset();
   Cover(false);
+  if (Battle() != nullptr) StartCloseWindowInBattle();
 }
 
 void ItemUseController::AskWitchEye(InUse use) {
@@ -187,6 +256,7 @@ engine::Task ItemUseController::WitchEyeSequence(InUse use) {
 
 engine::Task ItemUseController::WarpStoneSequence(InUse use) {
   if (UIManager* ui = UIManager::GetInstance()) ui->EnableBottomButton(false);
+  if (BattleEvent* battle = BattleEvent::GetInstance()) battle->PlayerDamageAnimationStart(colorWarpFlash);
   ShowMessage(use.msg1, use.msg2);
   SoundManager& sound = SoundManager::GetInstance();
   sound.PlaySE(SE::Warp);

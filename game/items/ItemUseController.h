@@ -17,6 +17,8 @@
 //
 // A timed use takes the bag entry it will spend (index and id) when it starts, shows the full-screen
 // input cover until it is over, and no other use starts meanwhile; the entry is spent where it then is.
+// In battle an item is used only in the player's turn with the gauge's points for it; the items for the
+// monsters are handed to the battle's sequences (BattleEvent::UseItemDamage and the others).
 //
 // The item window plugs in through `window`: where the result lines go, how its list refreshes and how
 // it closes, and whether it was opened to make room for a chest's find. Without a window the lines go to
@@ -68,6 +70,12 @@ class ItemUseController : public engine::Behaviour {
   void UseItemAfter(const InUse& use);
   void Cover(bool isCover);
   void AskWitchEye(InUse use);
+  // A battle item goes to the battle: spent, the gauge charged, input taken away, the window closed.
+  void HandOver(const InUse& use, ItemUse::BattleItem battleItem);
+  // After an item used on the player in battle: the gauge is charged, and after a pause the window
+  // closes and the battle goes on.
+  void StartCloseWindowInBattle();
+  engine::Task CloseWindowInBattleSequence();
 
   engine::Task RandomBoxSequence(InUse use);
   engine::Task WitchEyeSequence(InUse use);

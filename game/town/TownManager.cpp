@@ -8,6 +8,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "game/battle/BattleEvent.h"
 #include "game/core/Const.h"
 #include "game/core/Lib.h"
 #include "game/core/PlayerData.h"
@@ -619,8 +620,14 @@ void TownManager::SetWindow(WindowType type, engine::Node* window) {
   RefreshBottomButtons();
 }
 
-void TownManager::OnClickItem() {
+void TownManager::OnClickItem(bool isSkipCheck) {
   SoundManager::PlayButtonSE();
+  BattleEvent* battle = BattleEvent::GetInstance();
+  if (!isSkipCheck && !IsWindowOpen(WindowType::Item) && battle != nullptr && battle->IsInBattle() &&
+      battle->Session() != nullptr && !battle->Session()->Gauge().IsCanUseItem() && !battle->IsSkipCheckActionGauge()) {
+    battle->SetNotEnoughACGaugeMessage(Const::ActionGauge::UseItemGauge);
+    return;
+  }
   OpenWindow(WindowType::Item);
 }
 

@@ -107,7 +107,9 @@ class TownManager : public engine::Behaviour, public TownScreen {
   void UpdateStatus();
 
   // ---- the bottom bar ---------------------------------------------------------------------------
-  void OnClickItem();
+  // In a battle the item window opens only when the gauge has the points for an item (the battle says
+  // so otherwise); isSkipCheck opens it regardless.
+  void OnClickItem(bool isSkipCheck = false);
   void OnClickEquip();
   void OnClickMove();
   // The Move button: the dungeon list in the street and the back street, leaving any other place, the

@@ -7,6 +7,9 @@
 #include <sstream>
 
 #include "dungeon/DungeonScreenFixture.h"
+#include "game/battle/BattleEvent.h"
+#include "game/battle/CardManager.h"
+#include "game/battle/HeatGaugeManager.h"
 #include "game/data/ItemData.h"
 #include "game/items/ItemManager.h"
 
@@ -14,11 +17,11 @@ namespace {
 
 using Kind = ItemUse::Kind;
 
-// The real town screen and dungeon with the shipped items: 1 the herb, 10 the junk box, 15 the witch's
-// eye, 16 the homing stone.
+// The real town screen and dungeon with the shipped items: 1 the herb, 6 the smoke ball, 10 the junk box,
+// 11 the whetstone, 15 the witch's eye, 16 the homing stone.
 class ItemUseControllerTest : public DungeonScreenTest {
  protected:
-  static constexpr int Herb = 1, Box = 10, WitchEye = 15, WarpStone = 16;
+  static constexpr int Herb = 1, Smoke = 6, Box = 10, Whetstone = 11, WitchEye = 15, WarpStone = 16;
 
   void SetUp() override {
     DungeonScreenTest::SetUp();
@@ -142,6 +145,102 @@ TEST_F(ItemUseControllerTest, TheRandomBoxCoversTheScreenWhileItOpens) {
   EXPECT_TRUE(Bag().ListItem().empty());
   EXPECT_FALSE(Covered());
   EXPECT_TRUE(FileHas("Story.PlayerData.playerHp.50 : 1 :"));
+}
+
+}  // namespace
+
+namespace {
+
+// A battle raised where the player stands in the cellar: the shipped moss slime and wine slime.
+class ItemUseInBattleTest : public ItemUseControllerTest {
+ protected:
+  void SetUp() override {
+    ItemUseControllerTest::SetUp();
+    EnterDungeon();
+    ASSERT_TRUE(Battle().RaiseWithMonsters({2, 5}, false));
+    Settle();
+    ASSERT_TRUE(Battle().CanEndTurn());
+  }
+  static BattleEvent& Battle() { return *BattleEvent::GetInstance(); }
+  static int Gauge() { return HeatGaugeManager::GetInstance()->CountGauge(); }
+  std::string BattleText() {
+    engine::Node* node = SceneNow().Find("TextBattleMessage");
+    return node != nullptr && node->label ? node->label->text : "";
+  }
+  static int CardLevels() {
+    int sum = 0;
+    for (int i = 0; i < CardManager::CardMax; ++i) sum += CardManager::GetInstance()->GetCardStatus(i)->CardLevel;
+    return sum;
+  }
+};
+
+TEST_F(ItemUseInBattleTest, AnItemOnThePlayerCostsThreePointsAndTheTurnGoesOn) {
+  Give({Herb, Whetstone});
+  Player().AddDamage(30);
+  const int hp = Player().PlayerHp();
+  ASSERT_EQ(Gauge(), 5);
+  ASSERT_EQ(Uses().Use(0), Kind::Consumed);
+  EXPECT_EQ(Player().PlayerHp(), hp + 30);
+  EXPECT_EQ(Gauge(), 2);
+  EXPECT_FALSE(Battle().CanEndTurn()) << "nothing else is played while the window closes";
+  EXPECT_EQ(Uses().Use(0), std::nullopt);
+  Settle();
+  EXPECT_TRUE(Battle().CanEndTurn());
+  EXPECT_TRUE(Battle().IsInBattle());
+  EXPECT_EQ(Bag().ListItem(), (std::vector<int>{Whetstone}));
+
+  // Two points are not enough for another item: the battle says so and nothing is used.
+  EXPECT_EQ(Uses().Use(0), std::nullopt);
+  Settle();
+  EXPECT_NE(BattleText().find(StringData::Format(Str::AG_POINT_NOT_ENOUGH, 3)), std::string::npos)
+      << BattleText();
+  EXPECT_EQ(Bag().ListItem().size(), 1u);
+}
+
+TEST_F(ItemUseInBattleTest, TheWhetstoneRaisesTheRow) {
+  Give({Whetstone});
+  const int levels = CardLevels();
+  ASSERT_EQ(Uses().Use(0), Kind::Consumed);
+  EXPECT_EQ(CardLevels(), levels + CardManager::CardMax);  // every card of the row, one level each
+  EXPECT_TRUE(Bag().ListItem().empty());
+  Settle();
+  EXPECT_TRUE(Battle().CanEndTurn());
+}
+
+TEST_F(ItemUseInBattleTest, TheSmokeBallLeavesTheBattleAndTheWarpStoneIsRefusedInIt) {
+  Give({WarpStone, Smoke});
+  EXPECT_EQ(Uses().Use(0), Kind::Refused);
+  Settle();
+  EXPECT_EQ(BattleText(), StringData::Get(Str::BE_WARP_NO_EFFECT_IN_BATTLE));
+  ASSERT_EQ(Uses().Use(1), Kind::HandOver);
+  EXPECT_EQ(Bag().ListItem(), (std::vector<int>{WarpStone}));
+  EXPECT_EQ(Gauge(), 2);
+  Settle();
+  EXPECT_FALSE(Battle().IsInBattle());
+  EXPECT_TRUE(Dungeon().IsInDungeon());
+  EXPECT_TRUE(FileHas("Story.ItemLoad.DataList : 16 : System.String"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemUseInBattleTest, TheBarsItemButtonOpensTheItemsOnlyWithPointsForAnItem) {
+  // A stand-in for the item window: the bar's button toggles whatever node is registered.
+  engine::Node& window = SceneNow().Find("Canvas")->CreateChild("ItemWindowStandIn");
+  Town().SetWindow(TownManager::WindowType::Item, &window);
+  Town().OnClickItem();
+  EXPECT_TRUE(Town().IsWindowOpen(TownManager::WindowType::Item));
+  Town().OnClickItem();
+  EXPECT_FALSE(Town().IsWindowOpen(TownManager::WindowType::Item));
+
+  HeatGaugeManager::GetInstance()->SetCountGauge(2);
+  Town().OnClickItem();
+  EXPECT_FALSE(Town().IsWindowOpen(TownManager::WindowType::Item));
+  Settle();
+  EXPECT_NE(BattleText().find(StringData::Format(Str::AG_POINT_NOT_ENOUGH, 3)), std::string::npos) << BattleText();
+  Town().OnClickItem(true);  // the skip of the check
+  EXPECT_TRUE(Town().IsWindowOpen(TownManager::WindowType::Item));
 }
 
 }  // namespace
