@@ -244,3 +244,28 @@ TEST_F(ItemUseInBattleTest, TheBarsItemButtonOpensTheItemsOnlyWithPointsForAnIte
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemUseInBattleTest, TheFlashBallHoldsTheMonstersBackOnceAndTheSealingTagWaitsForTheLastBoss) {
+  constexpr int FlashBall = 7, SealingTag = 19;
+  Give({FlashBall, FlashBall, SealingTag});
+  ASSERT_EQ(Uses().Use(0), Kind::HandOver);
+  EXPECT_EQ(Gauge(), 2);
+  Settle();
+  for (int i = 0; i < Battle().GetMonsterCount(); ++i) EXPECT_GT(Battle().GetMonsterInfo(i)->data.TurnPlus, 0) << i;
+  EXPECT_TRUE(Battle().CanEndTurn());
+  EXPECT_EQ(Gauge(), 2) << "the same turn goes on";
+
+  HeatGaugeManager::GetInstance()->SetCountGauge(5);
+  EXPECT_EQ(Uses().Use(0), Kind::Refused);  // every monster is held already
+  Settle();
+  EXPECT_EQ(BattleText(), StringData::Get(Str::BE_STOP_TURN_NO_EFFECT));
+  EXPECT_EQ(Uses().Use(1), Kind::Refused);  // no last boss here
+  Settle();
+  EXPECT_EQ(BattleText(), StringData::Get(Str::BE_WARP_NO_EFFECT_IN_BATTLE));
+  EXPECT_EQ(Bag().ListItem(), (std::vector<int>{FlashBall, SealingTag}));
+  EXPECT_EQ(Gauge(), 5);
+}
+
+}  // namespace
