@@ -22,6 +22,8 @@ class ScenarioHost {
   // A picture by resource path; an empty path hides the character.
   virtual void SetCharaImage(const std::string& path) = 0;
   virtual void SetBGImage(const std::string& path) = 0;
+  // The current place's picture for the time of day.
+  virtual void UpdateBGImage() = 0;
   // Covers (true) or uncovers the screen, then runs `action`.
   virtual void FadeScreen(bool cover, std::function<void()> action) = 0;
   // Moves to a place; `arrived` runs once the place is shown (mid-fade when it fades).

@@ -174,6 +174,8 @@ void ScenarioManager::OnArrival() {
     return;
   }
   player.SetLastMinutes();
+  // The place's picture was chosen for the hour the move ended at, past the last minute.
+  host.UpdateBGImage();
   host.UpdateStatus();
   ReturnFirstDayForce();
 }

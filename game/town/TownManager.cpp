@@ -138,6 +138,9 @@ void TownManager::Init() {
   if (PlayerData::GetInstance().IsInDungeon()) {
     ResumeDungeon();
   } else {
+    // A story scene's label has no move of its own: the town's picture stands behind it until the scene
+    // (or a place's move) sets another.
+    UpdateBGImage();
     RestoreScenario();
   }
   UpdateStatus();
@@ -313,7 +316,7 @@ void TownManager::SetInputDisable(bool isDisable) {
 
 void TownManager::ApplyInputBlock() {
   Bind();
-  if (inputPanel != nullptr) inputPanel->SetActive(inputBlock_ || moveBlock_);
+  if (inputPanel != nullptr) inputPanel->SetActive(inputBlock_ || moveBlock_ || waitBlock_ > 0);
 }
 
 // ---- fades --------------------------------------------------------------------------------------
@@ -502,6 +505,11 @@ engine::Task TownManager::SwitchTownSequence(std::function<void()> callback) {
   player.Save(true);
   SetMessage("", false);
   RefreshBottomButtons();
+  // The bar comes back before the script goes on, so a scene that holds it off (the time-over scene)
+  // keeps it off; the input block covers it until the screen is uncovered. The dungeon's picture gives
+  // way to the town's, which a place's move or the scene itself may then replace.
+  if (UIManager* ui = UIManager::GetInstance()) ui->EnableBottomButton(true);
+  UpdateBGImage();
   RestoreScenario();
   co_await engine::Wait{intervalFade * 0.5f};
 
@@ -509,7 +517,6 @@ engine::Task TownManager::SwitchTownSequence(std::function<void()> callback) {
   co_await engine::Wait{intervalFade};
   moveBlock_ = false;
   ApplyInputBlock();
-  if (UIManager* ui = UIManager::GetInstance()) ui->EnableBottomButton(true);
   if (callback) callback();
 }
 
@@ -525,7 +532,11 @@ void TownManager::Delay(float seconds, std::function<void()> action) {
 }
 
 engine::Task TownManager::DelaySequence(float seconds, std::function<void()> action) {
+  ++waitBlock_;
+  ApplyInputBlock();
   co_await engine::Wait{seconds};
+  --waitBlock_;
+  ApplyInputBlock();
   if (action) action();
 }
 

@@ -102,6 +102,8 @@ class TownManager : public engine::Behaviour, public TownScreen {
   void InnRest(int price, int stayMinutes, bool isSleep);
   // Back to the first day: input off, the warp, a slow cover, and the town comes back at its label.
   void WarpToTown();
+  // Runs `action` after `seconds`. The script waits on it, so meanwhile the input block is up: nothing
+  // the player could start (leaving the place) may run under the waiting script.
   void Delay(float seconds, std::function<void()> action);
   // The clock strip, the place caption and the status panel.
   void UpdateStatus();
@@ -173,6 +175,7 @@ class TownManager : public engine::Behaviour, public TownScreen {
   std::function<void()> actionCloseBottomButton;
   bool inputBlock_ = false;  // held through SetInputDisable (the dungeon, the scripts)
   bool moveBlock_ = false;   // held by the town's own moves
+  int waitBlock_ = 0;        // held by each running Delay
   bool bound_ = false;
   std::unique_ptr<TownScenarioHost> scenarioHost_;
   std::unique_ptr<ScenarioManager> scenario_;

@@ -19,6 +19,8 @@ void TownScenarioHost::SetCharaImage(const std::string& path) { town_.SetCharaIm
 
 void TownScenarioHost::SetBGImage(const std::string& path) { town_.SetBGImage(path); }
 
+void TownScenarioHost::UpdateBGImage() { town_.UpdateBGImage(); }
+
 void TownScenarioHost::FadeScreen(bool cover, std::function<void()> action) {
   town_.FadeScreen(cover, std::move(action));
 }

@@ -18,6 +18,7 @@ class RecordingHost : public ScenarioHost {
   void EnableSelection() override { Log("choose"); }
   void SetCharaImage(const std::string& path) override { Log("chara " + path); }
   void SetBGImage(const std::string& path) override { Log("bg " + path); }
+  void UpdateBGImage() override { Log("bg of the place"); }
   void FadeScreen(bool cover, std::function<void()> action) override {
     Log(cover ? "cover" : "uncover");
     Keep(std::move(action));

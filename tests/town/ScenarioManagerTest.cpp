@@ -223,7 +223,7 @@ TEST_F(ScenarioManagerTest, ArrivingAfterThirtyDaysGoesToTheTimeOverSceneUnlessT
   host.Take();
   p.AddTimeMinutes(30);  // what the move itself adds
   host.Finish();
-  EXPECT_EQ(host.Take(), (Events{"status", "bar off", Text("TOWN_VIRUZ_TIME_OVER"), "choose"}));
+  EXPECT_EQ(host.Take(), (Events{"bg of the place", "status", "bar off", Text("TOWN_VIRUZ_TIME_OVER"), "choose"}));
   EXPECT_EQ(p.elapsedSecond, PlayerData::LastMinuteSecond);
   EXPECT_EQ(p.currentTownPlace, "ViruzTimeOver");
 
