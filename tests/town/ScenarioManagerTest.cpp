@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LogCapture.h"
 #include "TownFixture.h"
 #include "game/core/Const.h"
@@ -211,6 +213,62 @@ TEST_F(ScenarioManagerTest, ALabelStoredAfterAnImmediateArrivalIsNotOverwritten)
                                  "move Bar", "uncover", Text("TOWN_BAR__OTHER"), "choose"}));
   PrefsStore::Reopen();
   EXPECT_EQ(PrefsStore::GetString("Story.PlayerData.currentTownPlace"), "Bar");
+}
+
+// A game closed during a move's fade comes back where the move was going, never at the place it left
+// with the move's thirty minutes already spent.
+TEST_F(ScenarioManagerTest, AMoveIsSavedWithItsDestinationBeforeItStarts) {
+  struct SavingHost : RecordingHost {
+    void MovePlace(TownData::Place place, bool isElapseTime, bool isFade, std::function<void()> arrived) override {
+      stored = PrefsStore::GetString("Story.PlayerData.currentTownPlace", "");
+      RecordingHost::MovePlace(place, isElapseTime, isFade, std::move(arrived));
+    }
+    std::string stored;
+  };
+  struct Case {
+    int phase;
+    const char* stored;  // the opening stores the move's label, the town its place
+  };
+  for (const Case c : {Case{0, "OpeningBar"}, Case{1, "Bar"}}) {
+    SavingHost saving;
+    const auto rows = ScenarioData::FromRows({R("Go", "move", "Bar", "OpeningBar"), R("OpeningBar", "selection")});
+    ScenarioManager m(saving, PlayerData::GetInstance(), rows.get());
+    PlayerData& p = PlayerData::GetInstance();
+    p.SetValue("scenario_phase", c.phase);
+    p.currentTownPlace = "Street";
+    p.Save(true);
+    m.JumpScenario("Go");
+    EXPECT_EQ(saving.stored, c.stored) << c.phase;
+  }
+}
+
+// Waits that end at once (a screen with nothing to animate) hand back to the running chain rather than
+// start a chain inside it, however many follow each other.
+TEST_F(ScenarioManagerTest, WaitsThatEndAtOnceNeverNest) {
+  struct DepthHost : RecordingHost {
+    void FadeScreen(bool cover, std::function<void()> action) override {
+      deepest = std::max(deepest, ++depth);
+      RecordingHost::FadeScreen(cover, std::move(action));
+      --depth;
+    }
+    int depth = 0;
+    int deepest = 0;
+  };
+  DepthHost depthHost;
+  depthHost.immediate = true;
+  std::vector<Row> rows;
+  for (int i = 0; i < 200; ++i) rows.push_back(R(i == 0 ? "Go" : "", i % 2 == 0 ? "fade_out" : "fade_in"));
+  rows.push_back(R("", "text", "TOWN_INN_OTHER"));
+  rows.push_back(R("", "selection"));
+  const auto script200 = ScenarioData::FromRows(std::move(rows));
+  ScenarioManager m(depthHost, PlayerData::GetInstance(), script200.get());
+  m.JumpScenario("Go");
+  const Events events = depthHost.Take();
+  EXPECT_EQ(depthHost.deepest, 1);
+  ASSERT_EQ(events.size(), 202u);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "cover"), 100);
+  EXPECT_EQ(events[200], Text("TOWN_INN_OTHER"));
+  EXPECT_EQ(events[201], "choose");
 }
 
 TEST_F(ScenarioManagerTest, ArrivingAfterThirtyDaysGoesToTheTimeOverSceneUnlessTheEndingRuns) {
