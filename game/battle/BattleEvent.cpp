@@ -11,6 +11,7 @@
 #include "game/battle/BattleLinks.h"
 #include "game/battle/CardManager.h"
 #include "game/battle/HeatGaugeManager.h"
+#include "game/battle/MonsterLayout.h"
 #include "game/core/Lib.h"
 #include "game/core/PlayerData.h"
 #include "game/core/SettingData.h"
@@ -30,7 +31,6 @@ using Kind = DungeonArea::TypeArea;
 using EnemyType = DungeonLinks::EnemyType;
 using Next = BattleSession::Next;
 
-constexpr float kPanelHeight = 444.0f;  // the monsters stand on this line of the monster panel
 constexpr int kTutorialDungeon = 17;
 constexpr int kLastDungeon = 13;
 
@@ -1106,39 +1106,29 @@ void BattleEvent::ShowBattleImage() {
     }
   }
   if (session_ == nullptr) return;
-  // Side by side without gaps, centred as a group; drawn at three times their size, smaller only when a
-  // large one would not fit the panel.
-  std::vector<float> widths;
+  std::vector<MonsterLayout::PixelSize> pictures;
+  std::vector<std::string> paths;
   for (const MonsterInfo& info : session_->state.listMonsterInfo) {
-    const std::string picture = MonsterPicture(info.data);
-    const auto size = engine::PictureInfo::PixelSize(picture);
-    float w = size ? static_cast<float>(size->width) * 3.0f : 228.0f;
-    float h = size ? static_cast<float>(size->height) * 3.0f : 228.0f;
-    if (h > kPanelHeight) {
-      w = w * kPanelHeight / h;
-      h = kPanelHeight;
-    }
-    widths.push_back(w);
+    paths.push_back(MonsterPicture(info.data));
+    const auto size = engine::PictureInfo::PixelSize(paths.back());
+    pictures.push_back(size ? MonsterLayout::PixelSize{static_cast<float>(size->width), static_cast<float>(size->height)}
+                            : MonsterLayout::PixelSize{76.0f, 76.0f});
+  }
+  const std::vector<MonsterLayout::Place> places = MonsterLayout::Arrange(pictures);
+  for (std::size_t i = 0; i < session_->state.listMonsterInfo.size(); ++i) {
+    const MonsterInfo& info = session_->state.listMonsterInfo[i];
+    const MonsterLayout::Place& place = places[i];
     Slot& slot = slots_[static_cast<std::size_t>(std::clamp(info.slot, 0, SlotCount - 1))];
     if (slot.image != nullptr) {
       if (!slot.image->image) slot.image->AddImage();
-      slot.image->image->sprite = picture;
+      slot.image->image->sprite = paths[i];
       slot.image->image->color = {1, 1, 1, 1};
-      slot.image->rect.size = {w, h};
+      slot.image->rect.size = {place.width, place.height};
       slot.image->SetActive(true);
     }
-    if (slot.root != nullptr) slot.root->rect.size.x = std::max(w, 180.0f);
-  }
-  float total = 0.0f;
-  for (float w : widths) total += w;
-  float x = -total / 2.0f;
-  for (std::size_t i = 0; i < session_->state.listMonsterInfo.size(); ++i) {
-    const MonsterInfo& info = session_->state.listMonsterInfo[i];
-    Slot& slot = slots_[static_cast<std::size_t>(std::clamp(info.slot, 0, SlotCount - 1))];
-    const float centre = x + widths[i] / 2.0f;
-    x += widths[i];
     if (slot.root == nullptr) continue;
-    slot.root->rect.position.x = centre;
+    slot.root->rect.size.x = place.cellWidth;
+    slot.root->rect.position.x = place.centre;
     slot.root->SetActive(!info.data.IsDead());
     if (slot.image != nullptr && !info.data.IsDead()) {
       ImageFader::Of(*slot.image).SetAlpha(0.0f);
@@ -1226,7 +1216,8 @@ int BattleEvent::NotifyDragCardPosition(int /*cardIndex*/, engine::Vec2 pointer)
     const MonsterInfo& info = list[static_cast<std::size_t>(i)];
     const Slot& slot = slots_[static_cast<std::size_t>(std::clamp(info.slot, 0, SlotCount - 1))];
     if (info.data.IsDead() || slot.image == nullptr) continue;
-    const engine::Rect r = slot.image->WorldRect();
+    // The monster's whole cell: a picture drawn smaller than its cell leaves no gap a card falls through.
+    const engine::Rect r = slot.root != nullptr ? slot.root->WorldRect() : slot.image->WorldRect();
     const float left = i == first ? -1e9f : r.x;
     const float right = i == last ? 1e9f : r.x + r.w;
     if (hit < 0 && pointer.x >= left && pointer.x < right && pointer.y <= panel.y + panel.h) hit = i;
