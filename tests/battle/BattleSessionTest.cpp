@@ -425,3 +425,121 @@ TEST_F(BattleSessionTest, ASkillCardWithoutAWeaponSkillIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Skill cards use the weapon's skill (here the bare hands', type 6), each case with its own skill row.
+// Hand-computed with physical attack 20, STR 20, DEX 10, magical attack 15: the skill cards of levels 1 to 4
+// have power 0.6, 0.8, 1.0, 1.2 and hit counts 1 to 4. Every rolled monster (agility above 3 x power) takes
+// a miss roll per hit; 0 is a hit.
+TEST_F(BattleSessionTest, SkillCardsHitByTheirTargetRulesAndAddTheirExtraEffects) {
+  struct Case {
+    const char* what;
+    const char* skill;  // targetType,skillType,SkillUpRate,addSkillType,AddSkillTypeRate
+    std::vector<int> monsters;
+    int card;
+    int target;
+    std::vector<int> rolls;
+    std::vector<int> damages;  // per hit, in order; -1 a miss
+    std::vector<int> hitMonsters;
+    const char* lastMessage;
+    const char* extra;
+  };
+  const Case cases[] = {
+      // boost (int)(1.0 x 20) = 20: 40 - 2 = 38, 2 x 38 / 3 = 25 kills the rat (18): no second or third hit
+      {"single barrage stops when the target dies", "0,1,1.0,3,0", {1, 2}, 23, 0, {0}, {25}, {0},
+       "穴ネズミに25のダメージ！", ""},
+      // boost (int)(0.6 x 10) = 6: rat 0.6 x 26 = 15.6 - 2 -> 13, 26 / 3 = 8; slime 15.6 - 4 -> 11, 22 / 3 = 7
+      {"all: one hit on each living monster", "1,0,1.0,0,0", {1, 2}, 21, 1, {0, 0}, {8, 7}, {0, 1},
+       "苔スライムに7のダメージ！", ""},
+      // boost 20: slime 40 - 4 = 36 x 2 = 72, rat 38 x 2 = 76; the third pick finds nobody
+      {"random: picks among the living and stops when none is left", "2,2,1.0,0,0", {1, 2}, 23, 0, {1, 0, 0, 0},
+       {72, 76}, {1, 0}, "穴ネズミに76のダメージ！", ""},
+      {"a miss", "0,1,1.0,0,0", {1}, 23, 0, {991}, {-1}, {0}, "穴ネズミは攻撃をかわした！", ""},
+      // 1 x 1.5 x 15 x 1.2 = 27 - magic 18 = 9
+      {"thunder: magical attack against the monster's magic", "0,4,1.5,0,0", {12}, 24, 0, {0}, {9}, {0},
+       "雷が燠火の竜を打つ！　9のダメージ！", ""},
+      // boost (int)(0.8 x 20) = 16: 0.8 x 36 = 28.8 - 14 -> 14, 28 / 3 = 9; (int)(0.8 x 9) = 7 %: roll 6 takes
+      {"defence down by power x rate", "0,1,1.0,1,0.25", {12}, 22, 0, {0, 6}, {9}, {0}, "燠火の竜に9のダメージ！",
+       "魔物の防御が20%下がった！"},
+      {"defence down misses its 7 %", "0,1,1.0,1,0.25", {12}, 22, 0, {0, 7}, {9}, {0}, "燠火の竜に9のダメージ！", ""},
+      // turn length 3 (evasion 30 - agility 8 = 22) + 2 = 5, within 7
+      {"turn stop by (int) rate", "0,1,1.0,2,2.9", {12}, 22, 0, {0, 0}, {9}, {0}, "燠火の竜に9のダメージ！",
+       "魔物の動きが2ターン止まった！"},
+  };
+  const std::string header =
+      "Id,NameJp,NameEn,DescJp,DescEn,DescShortJp,DescShortEn,targetType,skillType,SkillUpRate,addSkillType,"
+      "AddSkillTypeRate,WeaponId,EffectPath,DescShort2Jp,DescShort2En\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Resources::SetText("Data/SkillData", ".csv",
+                               header + "7,拳技,Fists,d,d,s,s," + c.skill + ",6,Effects/Hit1,s2,s2\n");
+    SkillData::ResetInstance();
+    ASSERT_TRUE(Fight(c.monsters).started);
+    Hand({c.card, 11, 11, 11, 11});
+    for (int roll : c.rolls) random->PushInt(roll);
+    const CardUse::Result result = use.UseOnMonster(0, c.target);
+    ASSERT_EQ(result.kind, CardUse::Kind::Skill);
+    EXPECT_EQ(result.startMessage, "アレンは拳技を放った！");
+    ASSERT_EQ(result.hits.size(), c.damages.size());
+    for (std::size_t i = 0; i < result.hits.size(); ++i) {
+      EXPECT_EQ(result.hits[i].damage, c.damages[i]) << "hit " << i;
+      EXPECT_EQ(result.hits[i].monster, c.hitMonsters[i]) << "hit " << i;
+    }
+    EXPECT_EQ(result.hits.back().message, c.lastMessage);
+    EXPECT_EQ(result.hits.back().extraLines, c.extra);
+    EXPECT_EQ(random->PendingInts(), 0u) << "the rolls taken";
+    EXPECT_EQ(result.allDead, session.state.IsDeadAllMonsters());
+    EXPECT_EQ(gauge.countGauge, 5 - (c.card - 20)) << "the card's level is charged";
+  }
+  // After the defence-down case the wyrm's defence is 14 - (int)(0.2 x 14) = 12.
+  engine::Resources::SetText("Data/SkillData", ".csv", header + "7,拳技,Fists,d,d,s,s,0,1,1.0,1,0.25,6,,s2,s2\n");
+  SkillData::ResetInstance();
+  ASSERT_TRUE(Fight({12}).started);
+  Hand({22, 11, 11, 11, 11});
+  random->PushInt(0);
+  random->PushInt(0);
+  use.UseOnMonster(0, 0);
+  EXPECT_FLOAT_EQ(Monster(0).data.DownDefPercent, 0.2f);
+  EXPECT_EQ(Monster(0).data.DefCalced(), 12);
+  engine::Resources::ClearCache();
+  SkillData::ResetInstance();
+}
+
+// The magic boost and a skill aimed at the player itself hit nobody; the boost adds its level's INT for the
+// battle. The description fills the skill's marks from the card.
+TEST_F(BattleSessionTest, SelfSkillsAndTheSkillDescription) {
+  const std::string header =
+      "Id,NameJp,NameEn,DescJp,DescEn,DescShortJp,DescShortEn,targetType,skillType,SkillUpRate,addSkillType,"
+      "AddSkillTypeRate,WeaponId,EffectPath,DescShort2Jp,DescShort2En\n";
+  engine::Resources::SetText("Data/SkillData", ".csv",
+                             header + "7,集中,Focus,知力+{0} [CP] [CPxA] [CPxB] [AC] [B] [CPxC],d,s,s,0,3,1.5,0,2.5,6,,s2,s2\n");
+  SkillData::ResetInstance();
+  ASSERT_TRUE(Fight({12}).started);
+  Hand({23, 22, 11, 11, 11});
+  // Level 2: power 0.8, 2 hits; 0.8 x 1.5 x 100 = 120, 0.8 x 2.5 x 100 = 200, (int)2.5 = 2, (int)(0.8 x 9) = 7;
+  // the boost of level 2 is 5.
+  EXPECT_EQ(use.CardInfoMessage(row.cards[1], CardUse::Target::Enemy, 0), "技巧 Lv2:集中：知力+5 0.8 120 200 2 2 7");
+  const int magic = session.Status().magicalAtk;
+  const CardUse::Result boost = use.UseOnMonster(0, 0);
+  EXPECT_EQ(boost.kind, CardUse::Kind::MagicBoost);
+  EXPECT_EQ(boost.boost, 15);
+  EXPECT_EQ(boost.message, "魔力が15上がった！");
+  EXPECT_TRUE(boost.hits.empty());
+  EXPECT_EQ(PlayerData::GetInstance().skillUpPercentMagic, 15.0f);
+  EXPECT_GT(session.Status().magicalAtk, magic);
+  EXPECT_EQ(gauge.countGauge, 2);
+
+  engine::Resources::SetText("Data/SkillData", ".csv", header + "7,構え,Stance,d,d,s,s,3,1,1.0,0,0,6,,s2,s2\n");
+  SkillData::ResetInstance();
+  const CardUse::Result self = use.UseOnMonster(1, 0);
+  EXPECT_EQ(self.kind, CardUse::Kind::SelfSkill);
+  EXPECT_TRUE(self.hits.empty());
+  EXPECT_EQ(Monster(0).data.MonsterHp, Monster(0).data.HpMax);
+  EXPECT_EQ(gauge.countGauge, 0);
+  engine::Resources::ClearCache();
+  SkillData::ResetInstance();
+}
+
+}  // namespace
+
