@@ -375,10 +375,17 @@ void BattleEvent::DoActionAfter() {
     AddTurn(0);
     return;
   }
+  // The same turn goes on: its waiting message again, without the turn's bad-status step.
   StartSequence([](BattleEvent* self) -> engine::Task {
     co_await engine::Wait{self->intervalPlayerTurnMsg};
-    const BattleSession::PlayerTurnStart start = self->session_->StartPlayerTurn();
+    const BattleSession::PlayerTurnStart start = self->session_->ResumePlayerTurn();
+    self->RefreshStatus();
+    if (start.isDead) {
+      self->AddTurnAfter(false);
+      co_return;
+    }
     self->SetMessage(start.message, true);
+    self->Save();
     self->EnableInput();
     self->ApplyCardMode();
   }(this));

@@ -189,13 +189,25 @@ BattleSession::FirstMove BattleSession::DecideFirstMove(bool isFirstStrike) {
 
 // ---- the turn cycle -------------------------------------------------------------------------------
 
-BattleSession::PlayerTurnStart BattleSession::StartPlayerTurn() {
-  PlayerTurnStart start;
+std::string BattleSession::WaitingMessage() const {
   for (int i = 0; i < state.GetMonsterCount(); ++i) {
     if (state.listMonsterInfo[static_cast<std::size_t>(i)].data.IsDead()) continue;
-    start.message = StringData::Format(Str::BE_FMT_MONSTER_WAITING, MonsterName(i));
-    break;
+    return StringData::Format(Str::BE_FMT_MONSTER_WAITING, MonsterName(i));
   }
+  return "";
+}
+
+BattleSession::PlayerTurnStart BattleSession::ResumePlayerTurn() {
+  PlayerTurnStart start;
+  start.message = WaitingMessage();
+  start.isDead = Player().IsDead();
+  state.isPlayerTurn = !start.isDead;
+  return start;
+}
+
+BattleSession::PlayerTurnStart BattleSession::StartPlayerTurn() {
+  PlayerTurnStart start;
+  start.message = WaitingMessage();
   if (state.isFirstBadStatusSkip) {
     state.isFirstBadStatusSkip = false;
   } else {

@@ -65,6 +65,9 @@ class BattleSession {
   // The player's turn begins: the waiting message and the bad-status step (skipped on the first turn of
   // a battle or a resume).
   PlayerTurnStart StartPlayerTurn();
+  // The same player turn goes on after an item or an equipment change: the waiting message again, without
+  // the bad-status step (that belongs to a turn's start). isDead when the player is dead all the same.
+  PlayerTurnStart ResumePlayerTurn();
   // The player's turn is over: every living monster's counter grows by one, the player's turn counter too.
   void EndPlayerTurn();
   enum class Next { Tutorial, GameOver, Victory, MonsterPhase, PlayerTurn };
@@ -151,6 +154,8 @@ class BattleSession {
 
  private:
   void Clear();
+  // "X is watching you closely." for the first living monster, empty when none is left.
+  std::string WaitingMessage() const;
   void BringInMonsters(int monsterId);
   std::vector<int> fixedMonsterIds_;
   CardRow* row_;

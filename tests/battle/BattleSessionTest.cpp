@@ -543,3 +543,35 @@ TEST_F(BattleSessionTest, SelfSkillsAndTheSkillDescription) {
 
 }  // namespace
 
+namespace {
+
+// After an item or an equipment change the same player turn goes on: the waiting message comes back
+// without the bad-status step, which belongs to the start of a turn (poison would bite and the counters
+// run down once per item, and a death there went unnoticed).
+TEST_F(BattleSessionTest, AnActionWithinATurnTakesNoBadStatusStep) {
+  ASSERT_TRUE(Fight({2}).started);
+  PlayerData& player = PlayerData::GetInstance();
+  player.SetBleed(true);
+  session.StartPlayerTurn();  // the battle's first turn skips the step
+  session.EndPlayerTurn();
+  ASSERT_EQ(session.Decide(false), BattleSession::Next::PlayerTurn);
+  const int hp = player.playerHp;
+  const int turns = player.countBleed;
+  session.StartPlayerTurn();
+  EXPECT_LT(player.playerHp, hp) << "a new turn: the bleeding costs HP";
+  EXPECT_NE(player.countBleed, turns) << "and its counter runs";
+  const int after = player.playerHp;
+  const int counter = player.countBleed;
+  session.state.isPlayerTurn = false;  // an item use has the input
+  const BattleSession::PlayerTurnStart resumed = session.ResumePlayerTurn();
+  EXPECT_EQ(resumed.message, "苔スライムが様子をうかがっている。");
+  EXPECT_EQ(player.playerHp, after);
+  EXPECT_EQ(player.countBleed, counter);
+  EXPECT_FALSE(resumed.isDead);
+  EXPECT_TRUE(session.state.isPlayerTurn) << "the turn-end button works again";
+  player.playerHp = 0;
+  EXPECT_TRUE(session.ResumePlayerTurn().isDead);
+  EXPECT_FALSE(session.state.isPlayerTurn);
+}
+
+}  // namespace
