@@ -517,7 +517,7 @@ engine::Task BattleEvent::VictorySequence() {
     SwitchBattleUI(true, false);
     Save();
     DisableInput(true);
-    ShowEnemyAfter(false);
+    StartSequence(RaiseSequence(false, next.startScenario));
     co_return;
   }
   if (victory.tournamentDone) {

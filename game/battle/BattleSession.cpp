@@ -68,11 +68,15 @@ BattleSession::StartResult BattleSession::Start(const Entity_DungeonEvent::Param
   result.started = true;
   result.bgm = Music();
   result.message = OpeningMessage();
-  const bool bossScene = type == EnemyType::Boss ||
-                         (type == EnemyType::Tournament && state.listMonsterInfo.size() == 1 &&
-                          state.listMonsterInfo.front().data.MonsterID == 635);
-  result.startScenario = bossScene && row != nullptr && !row->BossScenarioLabelStart.empty();
+  result.startScenario = HasStartScenario();
   return result;
+}
+
+bool BattleSession::HasStartScenario() const {
+  const bool bossScene = state.enemyType == EnemyType::Boss ||
+                         (state.enemyType == EnemyType::Tournament && state.listMonsterInfo.size() == 1 &&
+                          state.listMonsterInfo.front().data.MonsterID == 635);
+  return bossScene && state.dungeonEvent != nullptr && !state.dungeonEvent->BossScenarioLabelStart.empty();
 }
 
 BattleSession::StartResult BattleSession::StartWith(const Entity_DungeonEvent::Param* row, EnemyType type,
@@ -100,6 +104,7 @@ BattleSession::StartResult BattleSession::StartNextOpponent() {
   if (!result.started) state.IsInBattle = false;
   result.bgm = Music();
   result.message = OpeningMessage();
+  result.startScenario = result.started && HasStartScenario();
   return result;
 }
 

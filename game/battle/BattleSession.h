@@ -154,6 +154,8 @@ class BattleSession {
 
  private:
   void Clear();
+  // A boss, or the tournament's single monster 635, on a floor with a start scene: it runs first.
+  bool HasStartScenario() const;
   // "X is watching you closely." for the first living monster, empty when none is left.
   std::string WaitingMessage() const;
   void BringInMonsters(int monsterId);

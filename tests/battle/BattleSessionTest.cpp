@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "EquipFixture.h"
@@ -9,6 +11,7 @@
 #include "game/battle/CardRow.h"
 #include "game/battle/CardUse.h"
 #include "game/battle/EnemyPhase.h"
+#include "game/data/CharacterData.h"
 #include "game/data/DungeonEvent.h"
 #include "game/data/MonsterDataTable.h"
 #include "game/data/SkillData.h"
@@ -572,6 +575,45 @@ TEST_F(BattleSessionTest, AnActionWithinATurnTakesNoBadStatusStep) {
   player.playerHp = 0;
   EXPECT_TRUE(session.ResumePlayerTurn().isDead);
   EXPECT_FALSE(session.state.isPlayerTurn);
+}
+
+// The next tournament opponent comes in by the same start steps as the first: against the single monster
+// 635 the floor's start scene runs first.
+TEST_F(BattleSessionTest, TheNextTournamentOpponentGetsTheStartSceneOfMonster635) {
+  std::ifstream file(std::string(MORVANTIS_TEST_FIXTURES) + "/battle/Data/MonsterData.csv");
+  std::string header;
+  std::getline(file, header);
+  engine::Resources::SetText("Data/MonsterData", ".csv",
+                             header + "\n13,Mon_A,見習い剣士,2,0,60,10,6,0,8,0,15,0,0,0,0,0,0,0,0,0,20,-1,0,-1,0,-1,0,0,A,3\n"
+                                      "635,Mon_B,老獅子,3,0,160,18,12,10,9,0,25,0,0,0,0,0,0,0,0,0,60,-1,0,-1,0,-1,0,0,B,3\n");
+  MonsterDataTable::ResetInstance();
+  // 635 is kept while character 16's quest is under way.
+  std::ifstream characters(std::string(MORVANTIS_TEST_FIXTURES) + "/equipment/Data/CharacterData.csv");
+  std::string table((std::istreambuf_iterator<char>(characters)), std::istreambuf_iterator<char>());
+  std::string pc16 = table.substr(table.find("\n51,") + 1);
+  pc16 = pc16.substr(0, pc16.find('\n'));
+  pc16.replace(0, 2, "16");
+  pc16.replace(pc16.find("PC051"), 5, "PC016");
+  engine::Resources::SetText("Data/CharacterData", ".csv", table + (table.back() == '\n' ? "" : "\n") + pc16 + "\n");
+  CharacterData::ResetInstance();
+  PlayerData::Subsystems().isWorkingCharacterQuest = [](int id) { return id == 16; };
+  Entity_DungeonEvent::Param arena;
+  arena.DungeonId = 26;
+  arena.BossScenarioLabelStart = "ArenaLion";
+  arena.listMonsterInfo = {{13, 50}, {635, 50}};
+  session.state.indexTournamentEnemy = 0;
+  const auto first = session.Start(&arena, EnemyType::Tournament, false, -1);
+  ASSERT_TRUE(first.started);
+  EXPECT_FALSE(first.startScenario) << "not against 13";
+  session.state.indexTournamentEnemy = 1;  // the first bout won
+  const auto next = session.StartNextOpponent();
+  ASSERT_TRUE(next.started);
+  EXPECT_EQ(Monster(0).data.MonsterID, 635);
+  EXPECT_TRUE(next.startScenario);
+  PlayerData::Subsystems().isWorkingCharacterQuest = nullptr;
+  engine::Resources::ClearCache();
+  MonsterDataTable::ResetInstance();
+  CharacterData::ResetInstance();
 }
 
 }  // namespace
