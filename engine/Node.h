@@ -53,6 +53,9 @@ class Node {
   Vec2 ScreenToLocal(Vec2 canvasPoint) const;
 
   std::optional<Image> image;
+  // What a picture shows, in words, for the text view of the screen (text mode, scripts); the window draws
+  // nothing of it.
+  std::string altText;
   std::optional<Label> label;
   std::optional<Button> button;
   std::optional<CanvasGroup> group;

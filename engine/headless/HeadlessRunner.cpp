@@ -358,7 +358,8 @@ int HeadlessRunner::RunScript(std::istream& in, const std::string& source) {
 }
 
 int HeadlessRunner::RunTextMode(std::istream& in, bool echo) {
-  out_ << "Type the number of a [N] button to press it, or a command (screen, wait 1, quit). Ctrl-D ends.\n";
+  out_ << "Type the number of a [N] button to press it, or a command (screen, wait 1, quit; drag A to B\n"
+          "drags the object named A onto B, as a finger would). Ctrl-D ends.\n";
   std::string line;
   for (;;) {
     Idle();

@@ -62,6 +62,7 @@ void Walk(Scene& scene, Node& node, int depth, const Node* skipLabel, std::vecto
     } else if (node.image && !node.image->sprite.empty() && node.image->color.a > 0.0f) {
       entry.kind = ScreenView::Entry::Kind::Picture;
       entry.text = node.image->sprite;
+      entry.lines = WithoutReturns(node.altText);
       out.push_back(entry);
       childDepth = depth + 1;
     }
@@ -123,6 +124,7 @@ std::string ScreenView::Render(const std::vector<Entry>& entries, Breaks breaks)
         break;
       case Entry::Kind::Picture:
         out.append(e.node->Name()).append(" <").append(e.text).append(">");
+        if (!e.lines.empty()) out.append(" \"").append(Escape(e.lines)).append("\"");
         break;
     }
     out += '\n';

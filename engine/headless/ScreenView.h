@@ -13,7 +13,7 @@ class Scene;
 //   Label:     Name: "text"                  (colour tags removed, line breaks as \n)
 //   Button:    [N] Name "caption"            (N counts the pressable buttons of the screen)
 //              [-] Name "caption"            (not pressable: disabled or covered)
-//   Picture:   Name <resource path>
+//   Picture:   Name <resource path>            (and "what it shows" when the node has an alt text)
 class ScreenView {
  public:
   struct Entry {
@@ -21,7 +21,7 @@ class ScreenView {
     int depth = 0;
     enum class Kind { Label, Button, Picture } kind = Kind::Label;
     std::string text;  // label text or button caption (line breaks as \n), or the picture path
-    std::string lines;  // the same with its real line breaks, as a person reads it
+    std::string lines;  // the same with its real line breaks, as a person reads it; a picture's alt text
     int number = 0;    // pressable buttons: 1, 2, ...; 0 otherwise
   };
 

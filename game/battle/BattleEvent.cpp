@@ -1161,6 +1161,8 @@ void BattleEvent::UpdateMonsterInfo() {
     if (slot.hpBar != nullptr && slot.hpBar->image) {
       slot.hpBar->image->fillAmount = m.HpMax > 0 ? static_cast<float>(m.MonsterHp) / static_cast<float>(m.HpMax) : 0.0f;
     }
+    // The text view reads the monster's name and its HP, which the window shows as the picture and the bar.
+    if (slot.image != nullptr) slot.image->altText = StringData::Format(Str::BE_FMT_MONSTER_TEXT_VIEW, m.Name(), m.MonsterHp, m.HpMax);
     if (slot.defDown != nullptr) slot.defDown->SetActive(m.DownDefPercent != 0.0f && !m.IsDead());
     SetText(slot.defDownText, "-" + CardUse::ShortNumber(m.DownDefPercent * 100.0f) + "%");
   }

@@ -15,6 +15,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PrefsStore.h"
 #include "game/core/SettingData.h"
+#include "game/core/StringData.h"
 #include "game/data/CardData.h"
 #include "game/presentation/SoundManager.h"
 
@@ -149,6 +150,10 @@ void CardManager::RefreshSlot(int index) {
   const CardStatus* status = row.Get(index);
   if (card == nullptr || status == nullptr || !card->image) return;
   card->image->sprite = CardPicture(*status);
+  // The text view names the card: its picture alone does not say which it is.
+  card->altText = status->IsEmpty()     ? std::string()
+                  : status->IsSpecial ? StringData::Format(Str::BE_FMT_SPECIAL_CARD_TEXT, status->CardName())
+                                      : status->CardName();
 }
 
 void CardManager::RefreshAll() {

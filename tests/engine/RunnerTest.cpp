@@ -84,6 +84,15 @@ TEST_F(RunnerTest, ScreenListsVisibleTextButtonsAndPictures) {
             "Logo <Images/Title/Logo>\n");
 }
 
+// A picture that means something (a card, a monster) says so in words for a person reading the screen.
+TEST_F(RunnerTest, APicturesAltTextFollowsItsPath) {
+  Node* logo = engine::SceneManager::Get().Current()->Find("Logo");
+  logo->altText = "Morvantis\r\nlogo";
+  EXPECT_NE(runner.ScreenText().find("Logo <Images/Title/Logo> \"Morvantis\\nlogo\"\n"), std::string::npos)
+      << runner.ScreenText();
+  EXPECT_EQ(runner.Execute("expect Logo <Images/Title/Logo> \"Morvantis").code, HeadlessRunner::kOk);
+}
+
 TEST_F(RunnerTest, AShownPictureThatDoesNotExistIsLoggedOnceAsTheWindowWould) {
   engine::Resources::SetRoots(engine::Resources::DefaultRoots());
   Node* canvas = engine::SceneManager::Get().Current()->Find("Canvas");

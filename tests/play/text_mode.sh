@@ -24,6 +24,15 @@ grep -qxF '> screen' <<<"$out" || { echo "piped command not echoed"; echo "$out"
 grep -qF '\n' <<<"$out" && { echo "a line break shown as \\n"; echo "$out"; fail=1; }
 grep -qxF '            三十日の物語は幕を閉じた。"' <<<"$out" || { echo "the second line of a text is not under its first"; echo "$out"; fail=1; }
 
+# A battle as a person types it: the screen names the cards and the monsters with their HP, and a card is
+# played with the documented drag.
+out=$(printf 'debug first-play\n1\ndebug dungeon 1\n1\n1\ndebug battle 2\ndrag card0 to ImageMonster0\nquit\n' |
+      "$binary" --text --data-dir "$data/battle" --seed 1 2>/dev/null)
+for want in 'drag A to B' 'card0 <Images/Card/Card_Physical1> "斬撃 Lv1"' 'ImageMonster0 <Images/Monster/Mon_Slime_Moss> "苔スライム HP 70/70"' \
+            'TextBattleMessage: "苔スライムに斬りかかった！　5のダメージ！"' '"苔スライム HP 65/70"'; do
+  grep -qF -- "$want" <<<"$out" || { echo "text-mode battle lacks: $want"; echo "$out" | tail -40; fail=1; }
+done
+
 # Flags that cannot go together, and files that cannot be read, are refused before anything opens.
 for args in "--text --headless --script $2/title.play" "--text --script $2/title.play" "--assets /nonexistent --text" \
             "--headless --script /nonexistent.play" "--font /nonexistent.ttf --text"; do
