@@ -10,6 +10,9 @@ def _phase_path(cx, cy, r, day):
     """The lit part of the disc on `day` (0..29) as a path of two elliptic arcs."""
     p = (day % 30) / 30.0
     k = math.cos(2 * math.pi * p)       # 1 new, -1 full
+    # The first and last crescents would be a hairline at this size: keep at least a tenth of the disc lit
+    # so every day but the new moon shows a readable crescent.
+    k = min(k, 0.8)
     rx = abs(k) * r
     top = (cx, cy - r)
     bottom = (cx, cy + r)
@@ -43,6 +46,10 @@ def draw(ctx, pal, path, day):
             doc.circle(cx + fx * r - fr * r * 0.2, cy + fy * r - fr * r * 0.2, fr * r * 0.7, pal["moonShade"],
                        opacity=0.35)
         doc.close()
+    if day % 30 == 0:
+        # The new moon: a faint lit rim, so the clock shows a moon and not an empty disc.
+        doc.circle(cx, cy, r * 0.93, "none", opacity=0.55,
+                   extra='stroke="%s" stroke-width="%.1f"' % (pal["moonShade"], doc.outline_width() * 0.5))
     # A lighter line than other pictures: the moon is small and sits on the dark sky of the clock.
     doc.circle(cx, cy, r, "none", extra='stroke="%s" stroke-width="%.1f"' % (pal["dark"], doc.outline_width() * 0.6))
     return doc
