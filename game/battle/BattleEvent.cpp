@@ -1306,6 +1306,12 @@ engine::Task BattleEvent::Blink(int slot, int times, float interval) {
 
 void BattleEvent::StartFlash(engine::Color color) { StartSequence(Flash(color)); }
 
+float BattleEvent::StartPlayerGuardAnimation() {
+  Bind();
+  StartFlash(colorGuadAnimation);
+  return intervalDamageFlash + intervalAfterFlashMessage;
+}
+
 engine::Task BattleEvent::Flash(engine::Color color) {
   if (panelFlash_ == nullptr) co_return;
   if (!panelFlash_->image) panelFlash_->AddImage();

@@ -119,6 +119,9 @@ class BattleEvent : public engine::Behaviour {
   // A skill's effect animation ("Prefabs/Battle/" + path) over the monster in that screen slot, or centred
   // for -1; the seconds it runs (0 when there is none).
   float ShowAttackAnimation(const std::string& effectPath, int slot);
+  // The player's yellow flash, also outside a battle (a dungeon trap hits); answers the seconds a caller
+  // waits for it and its message.
+  float StartPlayerGuardAnimation();
   void GameOver();
   void ReturnFromGameOver();
   void ResetDungeon();

@@ -216,4 +216,18 @@ std::string_view DungeonArea::EventName(TypeEvent event) {
   return value >= 0 && value < TypeEventCount ? names[static_cast<std::size_t>(value)] : "?";
 }
 
+std::string_view DungeonArea::CommandName(Command command) {
+  static constexpr std::array<std::string_view, 46> names = {
+      "NONE", "GO", "CHECK", "BACK", "DOWN", "DRINK", "REST", "LEFT", "RIGHT", "ENTER", "LIGHT", "PULL",
+      "PULL_IGNORE", "EVENT_MONSTER", "EVENT_ROCKFALL", "EVENT_DAMAGE", "EVENT_MERCHANT_BUY_ITEM",
+      "EVENT_MERCHANT_BUY_EQUIP", "EVENT_HEAL", "EVENT_HEAL_PAY", "EVENT_HEAL_NOPAY", "EVENT_POWERUP",
+      "EVENT_POWERUP_BUY_LUXURY", "EVENT_POWERUP_BUY_CHEEP", "EVENT_POWERUP_CANCEL_LUXURY", "EVENT_POWERUP_CANCEL",
+      "EVENT_SWITCH", "EVENT_CHECK_FLOOR", "EVENT_DEVIL", "EVENT_GOD", "EVENT_TREASURE", "EVENT_IGNORE",
+      "EVENT_TREASURE_EX", "EVENT_TREASURE_UNLOCK", "EVENT_TREASURE_CANCEL", "?", "EVENT_ROPE_PULL",
+      "EVENT_ROPE_IGNORE", "EVENT_CHASE", "EVENT_HIDE", "EVENT_IGNORE_TREASURE_RARE", "EVENT_TOUCH",
+      "EVENT_GANESHAYA", "EVENT_GANESHAYA_LIFE", "EVENT_GANESHAYA_GOLD", "EVENT_GANESHAYA_POWER"};
+  const int value = static_cast<int>(command);
+  return value >= 0 && value < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(value)] : "?";
+}
+
 const std::array<DungeonArea::AreaData, 10>& DungeonArea::listAreaData() { return kAreaData; }

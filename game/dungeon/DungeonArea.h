@@ -164,6 +164,7 @@ class DungeonArea {
 
   static std::string_view AreaName(TypeArea area);
   static std::string_view EventName(TypeEvent event);
+  static std::string_view CommandName(Command command);
   static const std::array<AreaData, 10>& listAreaData();
 
  private:

@@ -1,6 +1,7 @@
 #include "game/dungeon/DungeonController.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -430,7 +431,9 @@ void DungeonController::NotifyDragCard(const CardStatus* cardStatus) {
   const auto pass = [cardStatus](const std::function<void(const CardStatus*)>& hook) {
     if (hook) hook(cardStatus);
   };
-  switch (CardWaitType) {
+  // The wait is spent by this card: a later drag must never reach the handler of a finished trap.
+  const CardWait wait = CardWaitType == CardWait::Battle ? CardWait::Battle : std::exchange(CardWaitType, CardWait::None);
+  switch (wait) {
     case CardWait::RopeMagicWall:
       pass(links.events.dragCardInRopeMagicWall);
       break;
@@ -551,6 +554,11 @@ void DungeonController::UpdateEventTable() {
 }
 
 void DungeonController::UpdateArea(bool isRaiseRandomEvent, bool isAllFade, bool isEndEnable) {
+  if (!isInDungeon) {
+    // A late call (a chest's end, a battle's end action) after the player went back to town.
+    engine::Log::Info("UpdateArea: the player has left the dungeon; no area to show");
+    return;
+  }
   display_.Cancel();
   display_ = StartSequence(SwitchImage(isRaiseRandomEvent, isAllFade, isEndEnable));
 }
@@ -612,16 +620,16 @@ engine::Task DungeonController::FadeBackground(float target, float seconds) {
   if (imageBG == nullptr) co_return;
   auto done = std::make_shared<bool>(false);
   ImageFader::Of(*imageBG).Fade(target, seconds, [done] { *done = true; }, intervalFadeTick);
-  engine::Until faded{[done] { return *done; }};
-  co_await faded;
+  // Polled frame by frame, not awaited as a condition: the display counts as running on time until it
+  // moves on, so nothing takes the screen for settled between the fade's end and the display's next step.
+  while (!*done) co_await engine::NextFrame{};
 }
 
 engine::Task DungeonController::FadeScreen(bool cover, float seconds) {
   if (townManager == nullptr) co_return;
   auto done = std::make_shared<bool>(false);
   townManager->FadeScreen(cover, seconds, [done] { *done = true; });
-  engine::Until faded{[done] { return *done; }};
-  co_await faded;
+  while (!*done) co_await engine::NextFrame{};
 }
 
 void DungeonController::ShowAreaDescription(const DungeonArea& area) {

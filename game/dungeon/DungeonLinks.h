@@ -74,6 +74,12 @@ struct DungeonLinks {
     std::function<void()> showReview;
   } windows;
 
+  // The reward service's rewarded showing (the elephant shrine). Without it a request is granted at once,
+  // as the service does while it shows nothing. The answer may come before the call returns.
+  struct Services {
+    std::function<void(std::function<void(bool isSuccess)> callback)> showAd;
+  } services;
+
   // Without items, nothing protects from a deadly curse. The hook gives the name of the item used up.
   struct Items {
     std::function<std::optional<std::string>()> dropItemProtectCurseDead;

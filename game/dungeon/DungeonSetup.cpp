@@ -6,11 +6,19 @@
 #include "engine/BehaviourRegistry.h"
 #include "game/core/DebugCommands.h"
 #include "game/dungeon/DungeonController.h"
+#include "game/dungeon/EventDebug.h"
+#include "game/dungeon/RandomEvent.h"
+#include "game/dungeon/TreasureEvent.h"
 
 void DungeonSetup::Install() {
   engine::BehaviourRegistry::Get().Register("DungeonController", [](engine::Node&, const nlohmann::json& params) {
     return std::make_unique<DungeonController>(params);
   });
+  engine::BehaviourRegistry::Get().Register<RandomEvent>("RandomEvent");
+  engine::BehaviourRegistry::Get().Register<TreasureEvent>("TreasureEvent");
+  RandomEvent::LinkDungeon();
+  TreasureEvent::LinkBattle();
+  EventDebug::Register();
 
   // debug where: the player's place in the dungeon, for bug reports.
   DebugCommands::Register("where", "where  (dungeon id, floor, area index, area kind and event)",

@@ -18,4 +18,8 @@ class TownScreen {
   virtual void FadeScreen(bool cover, float seconds, Action action) = 0;
   // The text to show in place of `message` when the player is weighed down by their equipment.
   virtual std::string ReplaceTiredMessage(const std::string& message) = 0;
+  // Opens the bag window of items (isEquip false) or of equipment so the player can make room for a find
+  // that does not fit; while it is open only its own bottom button works. onClose runs once when it closes.
+  // False, running nothing, when the town has no such window.
+  virtual bool OpenWindowForFullBag(bool /*isEquip*/, Action /*onClose*/) { return false; }
 };

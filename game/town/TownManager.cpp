@@ -760,6 +760,23 @@ void TownManager::OpenWindow(WindowType type, std::function<void()> closeAction)
   OpenWindow(type);
 }
 
+bool TownManager::OpenWindowForFullBag(bool isEquip, std::function<void()> onClose) {
+  const WindowType type = isEquip ? WindowType::Equip : WindowType::Item;
+  if (windows_[static_cast<std::size_t>(type)] == nullptr) return false;
+  // Only this window's button works while the bag is sorted, so the find's question comes back next.
+  for (std::size_t i = 0; i < bottomButtons_.size(); ++i) {
+    engine::Node* button = bottomButtons_[i];
+    if (button != nullptr && button->button) button->button->interactable = static_cast<int>(i) == BottomIndex(type);
+  }
+  isOrganizeForItemFull_ = !isEquip;
+  OpenWindow(type, [this, onClose = std::move(onClose)] {
+    isOrganizeForItemFull_ = false;
+    RefreshBottomButtons();
+    if (onClose) onClose();
+  });
+  return true;
+}
+
 void TownManager::CloseWindow(WindowType type) {
   engine::Node* window = windows_[static_cast<std::size_t>(type)];
   if (window == nullptr) return;

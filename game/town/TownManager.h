@@ -94,6 +94,9 @@ class TownManager : public engine::Behaviour, public TownScreen {
   void FadeScreen(bool cover, std::function<void()> action);
   void FadeScreen(bool cover, float seconds, std::function<void()> action) override;
   std::string ReplaceTiredMessage(const std::string& message) override;
+  bool OpenWindowForFullBag(bool isEquip, std::function<void()> onClose) override;
+  // The item window is open to make room for a find (its use and drop buttons may ask so).
+  bool IsInOrganizeForItemFull() const { return isOrganizeForItemFull_; }
   // Continues the town at PlayerData.currentTownPlace.
   void RestoreScenario();
   // The thirty days are over: the bottom bar goes off and the script goes to the time-over scene.
@@ -173,6 +176,7 @@ class TownManager : public engine::Behaviour, public TownScreen {
   std::array<engine::Node*, WindowTypeCount> windows_{};
   WindowType windowTypeCloseAction = WindowType::Item;
   std::function<void()> actionCloseBottomButton;
+  bool isOrganizeForItemFull_ = false;
   bool inputBlock_ = false;  // held through SetInputDisable (the dungeon, the scripts)
   bool moveBlock_ = false;   // held by the town's own moves
   int waitBlock_ = 0;        // held by each running Delay

@@ -30,8 +30,8 @@
 #include "support/TempDir.h"
 
 // The real town scene on a fresh data folder, in story mode and English, with a recording audio fake that
-// has every clip (1 s long), no subsystem hooks, and the Mossy Cellar (dungeon 1) generated from a fixed
-// seed. Tests walk it through the buttons, as a finger would.
+// has every clip (1 s long), the subsystems' hooks but no random events, and the Mossy Cellar (dungeon 1)
+// generated from a fixed seed. Tests walk it through the buttons, as a finger would.
 class DungeonScreenTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 64.0;  // exact in binary, so the waits of the screen add up exactly
@@ -55,6 +55,8 @@ class DungeonScreenTest : public ::testing::Test {
     SoundManager::DeleteInstance();
     engine::Random::Install(std::make_unique<engine::SeededRandom>(7));
     GameSetup::Install();
+    // Corridors stay quiet: these tests walk the floors; the random events' tests link them again.
+    DungeonLinks::Get().events = {};
     PlayerData::GetInstance().SetIsShownFirstDungeonPopup(true);
   }
 

@@ -238,6 +238,42 @@ def trap(doc, s, t):
     doc.rect(0, s * 0.9, s, s * 0.06, "#3a3440", opacity=0.9)
 
 
+@effect("TrapRopeMagicWall", 8)
+def trap_rope_magic_wall(doc, s, t):
+    """The rope's magic wall strikes: violet runes flare on a wall of light, then a wave bursts outwards."""
+    c = s / 2
+    o = fade(t, 0.65)
+    grow = 0.4 + 0.6 * min(1.0, t * 1.6)
+    doc.glow(c, c, s * 0.5 * grow, "#a070ff", 0.7 * o)
+    doc.rect(s * 0.18, s * 0.12, s * 0.64, s * 0.76, "#7a4ad8", rx=s * 0.04, opacity=0.35 * o)
+    for i in range(6):
+        a = t * 1.4 + math.pi * i / 3
+        x, y = c + math.cos(a) * s * 0.22 * grow, c + math.sin(a) * s * 0.3 * grow
+        doc.circle(x, y, s * 0.04, "#e8d8ff", opacity=0.9 * o)
+    if t > 0.3:
+        w = (t - 0.3) / 0.7
+        doc.circle(c, c, s * 0.48 * w, "none", extra='stroke="#d0b8ff" stroke-width="%.1f" opacity="%.2f"' %
+                   (s * 0.03, 0.8 * fade(w, 0.4)))
+
+
+@effect("TrapRopeFallRock", 8)
+def trap_rope_fall_rock(doc, s, t):
+    """Rocks tumble from the ceiling and crash, throwing up dust."""
+    rng = random.Random(5)
+    o = fade(t, 0.75)
+    for i in range(7):
+        x = s * (0.12 + 0.76 * rng.random())
+        r = s * (0.05 + 0.05 * rng.random())
+        delay = rng.random() * 0.35
+        k = max(0.0, min(1.0, (t - delay) / 0.5))
+        y = -r + (s * 0.82 - -r) * k * k
+        doc.circle(x, y, r, mix("#6a5a50", "#a89888", rng.random() * 0.5), opacity=o,
+                   extra='stroke="#2a2024" stroke-width="%.1f"' % (s * 0.008))
+    if t > 0.45:
+        d = (t - 0.45) / 0.55
+        doc.glow(s / 2, s * 0.85, s * 0.45 * d, "#c8b8a0", 0.6 * fade(d, 0.3))
+
+
 @effect("WarpStone", 8)
 def warp_stone(doc, s, t):
     """The warp stone's loop: a blue vortex turning."""
