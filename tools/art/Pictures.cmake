@@ -64,6 +64,9 @@ foreach(svg ${ART_HAND_SVGS})
   list(APPEND ART_RENDER "${svg}|${name}")
 endforeach()
 
+# The faces are cut from the hand-drawn portraits, so a portrait's edit must run the generator too.
+file(GLOB ART_PORTRAITS CONFIGURE_DEPENDS ${ART_SOURCE_DIR}/Images/Character/Chara_*.svg)
+
 # One run of the generator writes every family SVG, touching only those whose text changed; Ninja then
 # re-renders only the pictures whose SVG is newer. It also removes rendered pictures that no source makes
 # any more, so a dropped picture cannot linger in the build and hide from the content checker.
@@ -71,7 +74,7 @@ add_custom_command(
   OUTPUT ${ART_FAMILY_SVGS}
   COMMAND ${MORVANTIS_PYTHON} ${ART_TOOL_DIR}/artgen.py write --assets ${MORVANTIS_ASSET_DIR} --out ${ART_SVG_DIR}
           --rendered ${MORVANTIS_GENERATED_ASSET_DIR}
-  DEPENDS ${ART_GENERATOR_INPUTS}
+  DEPENDS ${ART_GENERATOR_INPUTS} ${ART_PORTRAITS}
   COMMENT "Writing picture family SVGs"
   VERBATIM)
 

@@ -326,6 +326,16 @@ def fighter(b, c):
         b.line([(66, 94), (84, 4)], b.d.outline, 5)
         b.line([(66, 94), (84, 4)], "#8a6040", 3)
         b.poly([(82, 12), (88, 0), (87, 14)], "#e0e4ec", line=1.5)
+    elif weapon == "bow":
+        # A longbow held upright in the raised hand, an arrow nocked on the string.
+        limb = [(71, 8), (82, 22), (86, 48), (82, 74), (71, 88)]
+        b.line(limb, b.d.outline, 6, smooth=True)
+        b.line(limb, "#9a6a3a", 3.6, smooth=True)
+        b.line([(71, 8), (70, 88)], "#efe6d2", 0.9)
+        b.line([(58, 47), (94, 47)], b.d.outline, 3.4)
+        b.line([(58, 47), (94, 47)], "#c8a070", 1.8)
+        b.poly([(92, 44.5), (99, 47), (92, 49.5)], "#d8dce4", line=1.2, highlight=False)
+        b.poly([(57, 44), (62, 47), (57, 50), (60, 47)], c["accent"], line=1.0, highlight=False)
     elif weapon == "staff":
         b.line([(70, 94), (78, 10)], b.d.outline, 5)
         b.line([(70, 94), (78, 10)], "#7a5030", 3)
@@ -447,6 +457,83 @@ def owl(b, c):
         b.line([(36, y), (64, y)], shade(c["body"], -0.2), 1.5, smooth=False)
 
 
+def dragon(b, c):
+    """A long-necked wyrm sitting coiled, wings half open behind it, its head raised over the belly plates.
+    The accent is the belly and the breath; the feature is the horns (icicles: a frost wyrm's) or embers."""
+    body = c["body"]
+    belly = c["accent"]
+    dark = shade(body, -0.28)
+    frost = c["feature"] == "icicles"
+    horn = "#e8f6ff" if frost else "#efe2c4"
+    b.ground(50, 44)
+    # Wings behind the body: a membrane between long fingers, half raised.
+    for side in (-1, 1):
+        s = lambda x: 50 + side * x
+        wing = [(s(8), 46), (s(22), 20), (s(40), 8), (s(48), 22), (s(46), 34), (s(42), 30), (s(40), 46),
+                (s(34), 42), (s(30), 58), (s(22), 52), (s(14), 62)]
+        b.poly(wing, shade(body, -0.12), highlight=False)
+        b.flat([(s(12), 46), (s(24), 24), (s(38), 14), (s(36), 44), (s(28), 54), (s(18), 56)], dark, opacity=0.35)
+        for tip in ((40, 8), (40, 46), (30, 58)):
+            b.line([(s(10), 44), (s(tip[0]), tip[1])], shade(body, 0.12), 1.6)
+    # The tail curled around the front, ending in a spade.
+    tail = [(64, 88), (82, 90), (94, 80), (92, 66), (84, 64)]
+    b.line(tail, b.d.outline, 11, smooth=True)
+    b.line(tail, body, 7.5, smooth=True)
+    b.poly([(84, 64), (80, 56), (90, 58), (88, 66)], shade(body, 0.05), line=1.8, highlight=False)
+    # Body, belly plates, haunches.
+    b.blob([(50, 40), (66, 46), (74, 66), (72, 86), (60, 95), (40, 95), (28, 86), (26, 66), (34, 46)], body)
+    b.blob([(50, 48), (59, 54), (62, 72), (58, 90), (42, 90), (38, 72), (41, 54)], belly, lit=0.1, dark=0.18)
+    for y in (60, 68, 76, 84):
+        w = 9 if y < 84 else 7
+        b.line([(50 - w, y), (50, y + 2), (50 + w, y)], shade(belly, -0.25), 1.2, smooth=True)
+    for side in (-1, 1):
+        b.blob([(50 + side * 16, 70), (50 + side * 26, 74), (50 + side * 26, 90), (50 + side * 14, 92)],
+               shade(body, 0.04), tension=0.5)
+    # Front claws.
+    for fx in (41, 59):
+        b.blob([(fx - 7, 88), (fx + 7, 88), (fx + 8, 96), (fx - 8, 96)], shade(body, -0.06), tension=0.4)
+        for k in (-5, 0, 5):
+            b.poly([(fx + k - 1.4, 95), (fx + k + 1.4, 95), (fx + k, 99)], "#f4efe4", line=0.8, highlight=False)
+    # The long neck rising and leaning to the left, with its belly stripe.
+    neck = [(52, 50), (58, 40), (56, 30), (48, 24)]
+    b.line(neck, b.d.outline, 19, smooth=True)
+    b.line(neck, body, 15, smooth=True)
+    b.line([(49, 50), (54, 40), (52, 31)], belly, 5, smooth=True)
+    for y in (36, 42, 47):
+        b.line([(49, y), (56, y + 1)], shade(belly, -0.25), 0.9)
+    # Horns behind the head.
+    if frost:
+        for side in (-1, 1):
+            for base, tip in (((8, 14), (20, 1)), ((12, 17), (26, 8)), ((4, 13), (10, 2))):
+                x0 = 46 + side * base[0]
+                b.poly([(x0 - 2.2, base[1]), (x0 + 2.2, base[1]), (46 + side * tip[0], tip[1])], horn, line=1.4,
+                       highlight=False)
+    else:
+        for side in (-1, 1):
+            b.blob([(46 + side * 6, 16), (46 + side * 18, 6), (46 + side * 22, 1), (46 + side * 16, 12),
+                    (46 + side * 10, 20)], horn, tension=0.4, line=1.6)
+    # Head: a broad brow and a wedge of a snout toward us.
+    b.blob([(34, 16), (46, 10), (58, 16), (60, 24), (54, 32), (46, 34), (38, 32), (32, 24)], shade(body, 0.05))
+    b.blob([(39, 24), (53, 24), (52, 33), (46, 37), (40, 33)], shade(body, 0.15), lit=0.12)
+    b.d.circle(43.5 * b.k, 31 * b.k, 1.1 * b.k, b.d.outline)
+    b.d.circle(48.5 * b.k, 31 * b.k, 1.1 * b.k, b.d.outline)
+    b.line([(40, 34.5), (46, 36.5), (52, 34.5)], b.d.outline, 1.2, smooth=True)
+    for x in (42, 50):
+        b.poly([(x - 1.2, 35), (x + 1.2, 35), (x, 38)], "#f4efe4", line=0.7, highlight=False)
+    b.line([(36, 17), (43, 19)], dark, 2.2)
+    b.line([(56, 17), (49, 19)], dark, 2.2)
+    b.eye(40, 21.5, 3.6, c["eye"], slit=True, look=(0.1, 0.12))
+    b.eye(52, 21.5, 3.6, c["eye"], slit=True, look=(-0.05, 0.12))
+    # Breath: frost mist or falling embers under the jaws.
+    if frost:
+        for dx, dy, r in ((-6, 42, 6), (2, 45, 7.5), (9, 41, 5), (-1, 50, 4.5)):
+            b.d.ellipse((46 + dx) * b.k, dy * b.k, r * b.k, r * 0.7 * b.k, "#f4fbff", opacity=0.55)
+    elif c["feature"] == "embers":
+        for dx, dy, r in ((-3, 42, 1.6), (3, 47, 1.2), (-1, 53, 1.0), (5, 40, 1.3)):
+            b.d.glow((46 + dx) * b.k, dy * b.k, r * 4 * b.k, belly, 0.6)
+            b.d.circle((46 + dx) * b.k, dy * b.k, r * b.k, "#fff0b0")
+
+
 def sentinel(b, c):
     """A straw training dummy on a post."""
     b.ground(50, 24)
@@ -465,7 +552,7 @@ FAMILIES = {
     "shade": shade_monster, "rat": rat, "slime": slime, "bat": bat, "imp": imp, "mimic": mimic,
     "maiden": maiden, "beetle": beetle, "hound": hound, "wolf": hound, "golem": golem, "ghost": ghost,
     "spirit": ghost, "fighter": fighter, "skeleton": skeleton, "wisp": wisp, "tallow": tallow,
-    "mossback": mossback, "moth": moth, "owl": owl, "sentinel": sentinel,
+    "mossback": mossback, "moth": moth, "owl": owl, "sentinel": sentinel, "dragon": dragon,
 }
 # Colours of a family member that has no line in Monsters.csv (a picture named Mon_<Family>_<Member>).
 FAMILY_COLOURS = {
@@ -484,7 +571,7 @@ FAMILY_COLOURS = {
 
 def family_look(name):
     """The look of a picture named Mon_<Family>_<Member> that has no line of its own: its family's shape in
-    the family's colours (dragons have no template: a dragon without its own picture is drawn by hand)."""
+    the family's colours."""
     parts = name.split("_")
     if len(parts) < 3 or parts[0] != "Mon":
         return None
