@@ -9,9 +9,11 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "game/battle/BattleLinks.h"
+#include "game/battle/BattleSaveData.h"
 #include "game/battle/CardManager.h"
 #include "game/battle/HeatGaugeManager.h"
 #include "game/battle/MonsterLayout.h"
+#include "game/battle/PlayerStatus.h"
 #include "game/core/Lib.h"
 #include "game/core/PlayerData.h"
 #include "game/core/SettingData.h"
@@ -170,10 +172,7 @@ bool BattleEvent::IsSkipCheckActionGauge() const {
 
 bool BattleEvent::CanEndTurn() const { return IsInBattle() && session_->state.isPlayerTurn && !inputDisabled_; }
 
-bool BattleEvent::LoadBattleFlag() {
-  const auto& flag = BattleLinks::Get().saved.loadBattleFlag;
-  return flag && flag();
-}
+bool BattleEvent::LoadBattleFlag() { return BattleSaveData::LoadBattleFlag(); }
 
 // ---- start --------------------------------------------------------------------------------------------
 
@@ -220,26 +219,46 @@ bool BattleEvent::Raise(const Entity_DungeonEvent::Param* dungeonEvent, EnemyTyp
 }
 
 engine::Task BattleEvent::RaiseSequence(bool isFirstStrike, bool startScenario) {
-  BattleState& state = session_->state;
-  if (startScenario) {
-    const auto& run = BattleLinks::Get().story.runDungeonScenario;
-    if (run && state.dungeonEvent != nullptr) {
-      state.labelStart = state.dungeonEvent->BossScenarioLabelStart;
-      Save();
-      if (panelMonster_ != nullptr) panelMonster_->SetActive(false);
-      auto done = std::make_shared<bool>(false);
-      run(state.labelStart, [done] { *done = true; });
-      engine::Until finished{[done] { return *done; }};
-      co_await finished;
-      state.labelStart.clear();
-      if (panelMonster_ != nullptr) panelMonster_->SetActive(true);
-    }
-  }
+  const BattleState& state = session_->state;
+  if (startScenario && state.dungeonEvent != nullptr) co_await StartScenarioSequence(state.dungeonEvent->BossScenarioLabelStart);
   if (session_->IsInTutorial()) {
     if (const auto& start = BattleLinks::Get().tutorial.onStart) start(*this);
     co_return;
   }
   ShowEnemyAfter(isFirstStrike);
+}
+
+engine::Task BattleEvent::StartScenarioSequence(std::string label) {
+  BattleState& state = session_->state;
+  const auto& run = BattleLinks::Get().story.runDungeonScenario;
+  // The label is saved while the scene plays: a game closed now plays it again when it resumes.
+  state.labelStart = std::move(label);
+  if (run && !state.labelStart.empty()) {
+    Save();
+    if (panelMonster_ != nullptr) panelMonster_->SetActive(false);
+    auto done = std::make_shared<bool>(false);
+    run(state.labelStart, [done] { *done = true; });
+    engine::Until finished{[done] { return *done; }};
+    co_await finished;
+    if (panelMonster_ != nullptr) panelMonster_->SetActive(true);
+  }
+  state.labelStart.clear();
+}
+
+engine::Task BattleEvent::EndScenarioSequence(std::string label) {
+  BattleState& state = session_->state;
+  const auto& run = BattleLinks::Get().story.runDungeonScenario;
+  state.labelEnd = std::move(label);
+  if (run && !state.labelEnd.empty()) {
+    Sound().StopBGM();
+    Save();
+    SetMessage("", false);
+    auto done = std::make_shared<bool>(false);
+    run(state.labelEnd, [done] { *done = true; });
+    engine::Until finished{[done] { return *done; }};
+    co_await finished;
+  }
+  state.labelEnd.clear();
 }
 
 void BattleEvent::InitBattleTutorial() {
@@ -274,18 +293,51 @@ void BattleEvent::InitScenarioBattle(int monsterId) {
 void BattleEvent::Load() {
   Bind();
   EnsureSession();
-  const auto& load = BattleLinks::Get().saved.load;
-  if (session_ == nullptr || !load) return;
-  if (!load(*this)) return;
-  // A resumed battle: the screen comes back, then the turn decision carries on without new points.
-  if (HeatGaugeManager* gauge = Gauge()) gauge->Load();
-  session_->state.isFirstBadStatusSkip = true;
+  if (session_ == nullptr) return;
+  StopSequences();
+  BattleSaveData::Loaded loaded = BattleSaveData::Load(session_->Status().evasionPt);
+  // The values come back even without a running battle (the special-card notice, the tournament's count).
+  session_->state = std::move(loaded.state);
+  BattleState& state = session_->state;
+  if (!loaded.isInBattle) {
+    if (loaded.flagWasSet) {
+      // Logged with its reasons by the reading: the player stands in the dungeon, as after a battle.
+      BattleSaveData::SaveBattleFlag(false);
+    }
+    return;
+  }
+  const DungeonController* dungeon = Dungeon();
+  state.dungeonEvent = session_->IsInTutorial() || dungeon == nullptr ? nullptr : dungeon->GetEventRow();
+  state.isFirstBadStatusSkip = true;
+  state.isPlayerTurn = false;
+  if (HeatGaugeManager* gauge = Gauge()) {
+    gauge->Load();
+    gauge->UpdateWeaponSkill();
+    gauge->UpdateGaugeData();
+  }
   Sound().PlayBGM(session_->Music());
+  if (CardManager* cards = Cards()) cards->ShowCardGuard(true, false);
   SetMessage(session_->SpawnMessage(), true);
   ShowBattleImage();
   SwitchBattleUI(true, false);
   DisableInput(true);
-  AddTurnAfter(true);
+  // Where it stopped: the tutorial, a boss's scene before or after the fight, or the turn decision
+  // (a monster turn goes on, a player turn starts without new points).
+  if (session_->IsInTutorial() && BattleLinks::Get().tutorial.onResume) {
+    BattleLinks::Get().tutorial.onResume(*this);
+  } else if (!state.labelStart.empty()) {
+    StartSequence([](BattleEvent* self, std::string label) -> engine::Task {
+      co_await self->StartScenarioSequence(std::move(label));
+      self->ShowEnemyAfter(false);
+    }(this, state.labelStart));
+  } else if (state.labelEnd.empty()) {
+    AddTurnAfter(true);
+  } else {
+    StartSequence([](BattleEvent* self, std::string label) -> engine::Task {
+      co_await self->EndScenarioSequence(std::move(label));
+      co_await self->BattleWinSequence();
+    }(this, state.labelEnd));
+  }
 }
 
 void BattleEvent::ShowEnemyAfter(bool isFirstStrike) {
@@ -358,13 +410,15 @@ void BattleEvent::AddTurnAfter(bool isLoad) {
       return;
     case Next::MonsterPhase:
       DisableInput(true);
+      // The turn end is in the file before the first monster acts.
+      if (!isLoad) Save();
       EnemyAttack(false);
       return;
     case Next::PlayerTurn:
-      if (HeatGaugeManager* gauge = Gauge()) {
-        gauge->UpdateGaugeData();
-        gauge->Save();
-      }
+      if (HeatGaugeManager* gauge = Gauge()) gauge->UpdateGaugeData();
+      // The turn end and the new points reach the file together: a game closed during the wait before
+      // the turn resumes with them, neither undoing the turn end nor losing the points.
+      if (!isLoad) Save();
       StartPlayerTurn(intervalPlayerTurnMsg);
       return;
   }
@@ -375,7 +429,9 @@ void BattleEvent::DoActionAfter() {
     AddTurn(0);
     return;
   }
-  // The same turn goes on: its waiting message again, without the turn's bad-status step.
+  // An item used or equipment changed: saved before the wait, like every other action. The same turn
+  // goes on: its waiting message again, without the turn's bad-status step.
+  Save();
   StartSequence([](BattleEvent* self) -> engine::Task {
     co_await engine::Wait{self->intervalPlayerTurnMsg};
     const BattleSession::PlayerTurnStart start = self->session_->ResumePlayerTurn();
@@ -456,7 +512,7 @@ void BattleEvent::EndWithoutWin() {
 // ---- victory ------------------------------------------------------------------------------------------------
 
 engine::Task BattleEvent::VictorySequence() {
-  BattleState& state = session_->state;
+  const BattleState& state = session_->state;
   if (DungeonController* dungeon = Dungeon()) dungeon->DestroyedMonster();
   if (session_->IsBoss()) {
     if (state.DungeonId() >= 0) DungeonManager::GetInstance().AddClearedDungeon(state.DungeonId());
@@ -466,16 +522,13 @@ engine::Task BattleEvent::VictorySequence() {
       Sound().StopBGM();
       Sound().PlaySE(SE::WinBattle);
       co_await engine::Wait{2.0f};
-      state.labelEnd = state.dungeonEvent->BossScenarioLabelEnd;
-      Save();
-      SetMessage("", false);
-      auto done = std::make_shared<bool>(false);
-      run(state.labelEnd, [done] { *done = true; });
-      engine::Until finished{[done] { return *done; }};
-      co_await finished;
-      state.labelEnd.clear();
+      co_await EndScenarioSequence(state.dungeonEvent->BossScenarioLabelEnd);
     }
   }
+  co_await BattleWinSequence();
+}
+
+engine::Task BattleEvent::BattleWinSequence() {
   Sound().StopBGM();
   Sound().PlaySE(SE::WinBattle);
   DisableInput(true);
@@ -1336,7 +1389,8 @@ engine::Task BattleEvent::GameOverSequence(float wait) {
 
 void BattleEvent::Save() {
   if (session_ == nullptr) return;
-  if (const auto& save = BattleLinks::Get().saved.save) save(*this);
+  // The battle, the gauge, the cards and the player go to the file in one flush.
+  BattleSaveData::Save(session_->state);
   if (HeatGaugeManager* gauge = Gauge()) gauge->Save();
   if (CardManager* cards = Cards()) cards->Save(false);
   Player().Save(true);

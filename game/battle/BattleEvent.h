@@ -75,7 +75,8 @@ class BattleEvent : public engine::Behaviour {
   void InitBattleTutorial();
   void InitBattleTournament();
   void InitScenarioBattle(int monsterId);
-  // Restores a saved battle through the saved-battle seam (nothing without it).
+  // Restores the saved battle (BattleSaveData) and goes on where it stopped; without a running battle
+  // only the stored values come back into memory.
   void Load();
   static bool LoadBattleFlag();
 
@@ -192,6 +193,11 @@ class BattleEvent : public engine::Behaviour {
   engine::Task EscapeItemSequence();
   engine::Task WeakeningSequence();
   void ShowItemMessage(const ItemParam& item, const std::string& msg1);
+  engine::Task BattleWinSequence();
+  // A boss's scene before or after the fight (skipped without the dungeon's scenes); its label is saved
+  // while it plays.
+  engine::Task StartScenarioSequence(std::string label);
+  engine::Task EndScenarioSequence(std::string label);
   engine::Task CardSequence(CardUse::Result result, CardUseCheck* card);
   engine::Task MergeSequence(CardUseCheck* card, int partner, int newCardId);
   engine::Task DoBattleEndSequence(float sec, std::function<void()> action);

@@ -7,13 +7,15 @@
 class BattleEvent;
 
 // What the battle needs of the subsystems built on it (quests, the reward counter, the battle tutorial,
-// the game-over window, the saved battle, chests and drops, the tournament result, the dungeon
+// the game-over window, chests and drops, the tournament result, the dungeon
 // scenarios, the items). Each hook is set by the subsystem that provides it; an empty hook is a subsystem
 // not there yet, and the battle falls back as noted on each. Tests set the hooks they watch.
 struct BattleLinks {
   // Quests and the daily reward counter. Without them nothing is counted.
   struct Counters {
-    std::function<bool(int monsterId)> addDestroyMonster;  // QuestManager.AddDestroyMonster: completes a quest
+    // QuestManager.AddDestroyMonster: true when it completes a quest. It writes to the store without
+    // flushing: the win's save, right after, flushes the reports with the payout.
+    std::function<bool(int monsterId)> addDestroyMonster;
     std::function<void()> onQuestCleared;                  // the quest-complete popup (after the OK dialog)
     std::function<void()> addDestroyedMonsterCount;        // the reward counter's monster count
   } counters;
@@ -28,20 +30,15 @@ struct BattleLinks {
     std::function<void(BattleEvent&)> onTurnDecision;  // a turn decision in the tutorial
     std::function<void(BattleEvent&)> onActionAfter;   // an action ended in the tutorial
     std::function<void(BattleEvent&)> onAllRanAway;    // every monster left: the tutorial's next phase
+    // A tutorial battle resumed after a restart: the tutorial sets itself up again and goes on. Without
+    // it the resumed battle carries on as any other.
+    std::function<void(BattleEvent&)> onResume;
   } tutorial;
 
   // The game-over window of a battle death. Without it the player restarts in town (logged).
   struct GameOver {
     std::function<void(BattleEvent&)> openGameOverWindow;
   } gameOver;
-
-  // The saved battle and its resume. Without them a battle is not resumed after a restart (the card row
-  // and the gauge are still saved).
-  struct Saved {
-    std::function<void(const BattleEvent&)> save;  // writes the battle keys of BattleEvent::State()
-    std::function<bool(BattleEvent&)> load;        // restores them; true when a battle was running
-    std::function<bool()> loadBattleFlag;
-  } saved;
 
   // Drops of a won battle. Without them a drop is logged and lost.
   struct Treasure {

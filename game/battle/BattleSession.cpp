@@ -11,6 +11,7 @@
 #include "game/battle/TurnRules.h"
 #include "game/core/Lib.h"
 #include "game/core/PlayerData.h"
+#include "game/core/PrefsStore.h"
 #include "game/core/Probability.h"
 #include "game/core/StringData.h"
 #include "game/dungeon/BadStatusStep.h"
@@ -386,7 +387,9 @@ BattleSession::Victory BattleSession::Win() {
   if (IsInTournament()) {
     ++state.indexTournamentEnemy;
     if (state.indexTournamentEnemy >= kTournamentBouts) {
-      if (state.DungeonId() == kMon635Dungeon) player.SetValue("CF_DESTROY_MON635", 1);
+      // Into the store only: the win's save flushes it with the payout (SetValue would flush the
+      // payout while the battle still reads as running, and a restart would pay it again).
+      if (state.DungeonId() == kMon635Dungeon) PrefsStore::SetInt(PlayerData::GetKeyValue("CF_DESTROY_MON635"), 1);
       victory.tournamentDone = true;
     } else {
       victory.tournamentNext = true;

@@ -127,7 +127,8 @@ class BattleSession {
   };
   // The totals are doubled and paid, levels gained, a curse caught in this battle released, the destroyed
   // monsters reported to the quests (once: the list is emptied), the tournament counted; the battle is
-  // no longer running.
+  // no longer running. Nothing in it flushes the file: the caller saves once, so the payout and the
+  // battle's end reach the file together.
   Victory Win();
   // The end of a battle (escape, a drop handed over, no drop): not running, paralysis ends, the boosts
   // are cleared; after a scenario battle the player is restored.

@@ -7,6 +7,7 @@
 #include "game/battle/BattleDebug.h"
 #include "game/battle/BattleEvent.h"
 #include "game/battle/CardManager.h"
+#include "game/battle/GameOverWindowController.h"
 #include "game/battle/HeatGaugeManager.h"
 #include "game/battle/PlayerStatus.h"
 #include "game/battle/PlayerStatusPanel.h"
@@ -75,7 +76,9 @@ void BattleSetup::Install() {
   behaviours.Register<BattleEvent>("BattleEvent");
   behaviours.Register<HeatGaugeManager>("HeatGaugeManager");
   behaviours.Register<CardManager>("CardManager");
+  behaviours.Register<GameOverWindowController>("GameOverWindowController");
   LinkBattle();
+  GameOverWindowController::Link();
   DebugCommands::Register("status", "status: the status window's numbers, one per line", PrintStatus);
   BattleDebug::Register();
 }

@@ -333,6 +333,9 @@ void CardManager::TutorialSetCard(int id1, int id2, int id3, int id4, int id5) {
 void CardManager::TutorialSetCardOne(int index, int id) { SetCardData(index, id, true, false); }
 
 void CardManager::Save(bool isFlush, bool /*isJapanStageReplace*/) {
+  // A save before the screen started (a status refresh of another behaviour's start redraws the guards)
+  // must not write the empty row over the saved one: the saved row is read first.
+  if (!loaded_) Load();
   PrefsStore::SetString(SettingData::GetKey(KeyListCardId), row.SavedIds());
   PrefsStore::SetString(SettingData::GetKey(KeyListCardSpecialFlag), row.SavedFlags());
   if (isFlush) PrefsStore::Flush(false);
