@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dungeon/DungeonScreenFixture.h"
+#include "game/battle/BattleEvent.h"
+#include "game/battle/BattleLinks.h"
+#include "game/battle/BattleSaveData.h"
+#include "game/battle/CardManager.h"
+#include "game/battle/HeatGaugeManager.h"
+
+namespace {
+
+// A battle on the real town screen, then the game closed and started again on the same data folder: the
+// store is read back from the file, the town screen is built anew and resumes the battle.
+class BattleResumeTest : public DungeonScreenTest {
+ protected:
+  BattleEvent& Battle() { return *BattleEvent::GetInstance(); }
+  BattleState& State() { return Battle().Session()->state; }
+  HeatGaugeManager& Gauge() { return *HeatGaugeManager::GetInstance(); }
+  CardManager& Cards() { return *CardManager::GetInstance(); }
+
+  void Fight(std::vector<int> ids) {
+    EnterDungeon();
+    ASSERT_TRUE(Battle().RaiseWithMonsters(ids, false));
+    Settle();
+    ASSERT_TRUE(Battle().CanEndTurn());
+  }
+  // What the file holds comes back, as a new start of the game finds it.
+  void Restart() {
+    engine::SceneManager::Get().Unload();
+    PlayerData::ResetInstance();
+    DungeonAreaManager::ResetInstance();
+    PrefsStore::Reopen();
+    engine::SceneManager::Get().LoadScene("Town");
+    engine::SceneManager::Get().ApplyPendingLoad();
+    Step(0.1);  // the town enters the dungeon, which resumes the battle
+  }
+  // A finger's drag from one object onto another, a few frames long.
+  void Drag(engine::Node* from, engine::Node* to) {
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    const engine::Vec2 a = from->WorldRect().Center();
+    const engine::Vec2 b = to->WorldRect().Center();
+    auto& input = engine::InputDispatcher::Get();
+    input.PointerDown(SceneNow(), a);
+    for (int i = 1; i <= 6; ++i) {
+      const float t = static_cast<float>(i) / 6.0f;
+      input.PointerMove(SceneNow(), {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+      Step(kFrame);
+    }
+    input.PointerUp(SceneNow(), b);
+    Step(kFrame);
+  }
+  // The battle as one line: kind, each monster (id, HP, maximum, turn counts), the cards and the gauge.
+  std::string Snapshot() {
+    std::string s = std::to_string(static_cast<int>(State().enemyType)) + " |";
+    for (const MonsterInfo& info : State().listMonsterInfo) {
+      const auto& m = info.data;
+      s += " " + std::to_string(m.MonsterID) + ":" + std::to_string(m.MonsterHp) + "/" + std::to_string(m.HpMax) + ":" +
+           std::to_string(m.TurnCount) + "/" + std::to_string(m.TurnCountMax) + "+" + std::to_string(m.TurnPlus);
+    }
+    s += " | " + Cards().row.SavedIds() + " " + Cards().row.SavedFlags();
+    s += " | " + std::to_string(Gauge().gauge.countGauge) + " " + std::to_string(Gauge().gauge.countHeatRate) +
+         (Gauge().gauge.isHeatMode ? " heat" : "");
+    return s;
+  }
+};
+
+TEST_F(BattleResumeTest, APlayerTurnResumesWithTheSameBattleAndNoNewPoints) {
+  Fight({2, 2});
+  // One card played: the slime is hurt, a card dealt anew, a point spent.
+  Drag(SceneNow().Find("card0"), SceneNow().Find("ImageMonster1"));
+  Settle();
+  ASSERT_LT(State().listMonsterInfo[1].data.MonsterHp, State().listMonsterInfo[1].data.HpMax);
+  Player().SetPoison(true);
+  Battle().Save();
+  const int hp = Player().PlayerHp();
+  const std::string before = Snapshot();
+
+  Restart();
+  EXPECT_TRUE(Battle().IsInBattle());
+  EXPECT_EQ(Snapshot(), before);
+  Settle();
+  EXPECT_TRUE(Battle().CanEndTurn()) << "the player's turn again";
+  EXPECT_EQ(Snapshot(), before) << "no new points, nothing else changed";
+  EXPECT_EQ(Player().PlayerHp(), hp) << "the first turn after a resume skips the poison's step";
+  EXPECT_EQ(SceneNow().Find("ImageMonster1")->image->sprite, "Images/Monster/Mon_Slime_Moss");
+  EXPECT_FALSE(SceneNow().Find("SelectWindow1")->IsActiveSelf()) << "the battle screen, not the dungeon's";
+}
+
+TEST_F(BattleResumeTest, AMonsterTurnGoesOnWithTheMonstersDue) {
+  Fight({2});
+  State().listMonsterInfo[0].data.TurnCountMax = 1;
+  const int hp = Player().PlayerHp();
+  Tap(SceneNow().Find("ButtonTurnEnd"));
+  Step(0.5);  // the turn has ended; the slime has not struck yet
+  ASSERT_TRUE(State().listMonsterInfo[0].data.IsMyTurn());
+  ASSERT_EQ(Player().PlayerHp(), hp);
+  const int gauge = Gauge().gauge.countGauge;
+
+  Restart();
+  ASSERT_TRUE(Battle().IsInBattle());
+  EXPECT_TRUE(State().listMonsterInfo[0].data.IsMyTurn());
+  Settle();
+  EXPECT_FALSE(State().listMonsterInfo[0].data.IsMyTurn()) << "the slime's turn went on";
+  EXPECT_EQ(State().listMonsterInfo[0].data.TurnCount, 0);
+  EXPECT_TRUE(Battle().CanEndTurn());
+  EXPECT_EQ(Gauge().gauge.countGauge, std::min(gauge + 5, Gauge().gauge.MaxPoints()))
+      << "the turn after the monsters' gains its points";
+}
+
+// A boss's scene replays when the game was closed during it: the start scene before the fight goes on, the
+// end scene before the win is paid.
+TEST_F(BattleResumeTest, ABossSceneReplaysOnResume) {
+  std::vector<std::string> played;
+  std::function<void()> finish;
+  auto hook = [&played, &finish](const std::string& label, std::function<void()> done) {
+    played.push_back(label);
+    finish = std::move(done);
+  };
+  for (const bool atEnd : {false, true}) {
+    SCOPED_TRACE(atEnd ? "the end scene" : "the start scene");
+    played.clear();
+    Fight({2});
+    if (atEnd) {
+      State().listMonsterInfo[0].data.MonsterHp = 0;
+      State().getGold = 4;
+      State().labelEnd = "BossAfter";
+    } else {
+      State().labelStart = "BossBefore";
+    }
+    Battle().Save();
+    const int gold = Player().CoinCount();
+
+    BattleLinks::Get().story.runDungeonScenario = hook;
+    Restart();
+    Step(0.4);
+    ASSERT_EQ(played, std::vector<std::string>{atEnd ? "BossAfter" : "BossBefore"});
+    EXPECT_FALSE(Battle().CanEndTurn()) << "the scene plays first";
+    finish();
+    Settle();
+    if (atEnd) {
+      EXPECT_FALSE(Battle().IsInBattle());
+      EXPECT_EQ(Player().CoinCount(), gold + 8);
+      EXPECT_FALSE(BattleSaveData::LoadBattleFlag());
+    } else {
+      EXPECT_TRUE(Battle().CanEndTurn());
+      EXPECT_TRUE(State().labelStart.empty());
+    }
+    BattleLinks::Get().story.runDungeonScenario = {};
+    engine::SceneManager::Get().Unload();
+  }
+}
+
+TEST_F(BattleResumeTest, ABattleThatCannotBeFoughtIsNotResumed) {
+  Fight({2});
+  const int where = Here()->Index;
+  Battle().Save();
+  PrefsStore::SetInt(SettingData::GetKey(BattleSaveData::KeyEnemyType), 40);
+  ASSERT_TRUE(PrefsStore::Save());
+
+  Restart();
+  Settle();
+  EXPECT_FALSE(Battle().IsInBattle());
+  EXPECT_FALSE(BattleSaveData::LoadBattleFlag()) << "the dropped battle is not offered again";
+  EXPECT_EQ(Here()->Index, where);
+  EXPECT_TRUE(CanPress(1)) << "the player walks on";
+}
+
+TEST_F(BattleResumeTest, AnEndedBattleLeavesTheDungeonAsItWas) {
+  Fight({2});
+  State().isSpecialCardShow = true;
+  Battle().Save();
+  BattleSaveData::SaveBattleFlag(false);
+  ASSERT_TRUE(PrefsStore::Save());
+
+  Restart();
+  Settle();
+  EXPECT_FALSE(Battle().IsInBattle());
+  EXPECT_TRUE(State().isSpecialCardShow) << "the stored values are back in memory";
+  EXPECT_TRUE(SceneNow().Find("SelectWindow1")->IsActiveSelf());
+  EXPECT_FALSE(SceneNow().Find("PanelMonster")->IsActiveSelf());
+  EXPECT_TRUE(CanPress(1));
+}
+
+}  // namespace
