@@ -295,6 +295,8 @@ void BattleEvent::Load() {
   EnsureSession();
   if (session_ == nullptr) return;
   StopSequences();
+  // The town screen resumes while it builds: the row is read now, not at its own start.
+  if (CardManager* cards = Cards()) cards->EnsureLoaded();
   BattleSaveData::Loaded loaded = BattleSaveData::Load(session_->Status().evasionPt);
   // The values come back even without a running battle (the special-card notice, the tournament's count).
   session_->state = std::move(loaded.state);

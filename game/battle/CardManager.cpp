@@ -54,11 +54,14 @@ CardManager* CardManager::GetInstance() {
 
 void CardManager::Start() {
   Bind();
-  if (!loaded_) {
-    Load();
-    Save(false);
-  }
+  EnsureLoaded();
   SetEnableCard(false);
+}
+
+void CardManager::EnsureLoaded() {
+  if (loaded_) return;
+  Load();
+  Save(false);
 }
 
 void CardManager::Bind() {

@@ -93,6 +93,9 @@ class CardManager : public engine::Behaviour {
 
   void Save(bool isFlush, bool isJapanStageReplace = false);
   void Load();
+  // The saved row, read once: before the screen's start (a battle resumed while the town screen builds)
+  // as well as at it.
+  void EnsureLoaded();
 
   Mode mode = Mode::None;
 
