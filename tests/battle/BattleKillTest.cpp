@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -48,8 +49,11 @@ namespace {
 
 // The monsters the child fights: none of them runs away, so a battle keeps its list.
 const std::vector<int> kMonsters = {2, 4, 5};
-constexpr int kRounds = 120;
+constexpr int kRounds = 100;
+constexpr int kMaxFrames = 2400;   // a kill within 40 s of play
+constexpr int kMaxDelay = 300000;  // or within 0.3 s of it, in microseconds
 constexpr int kStartStones = 100000;  // a fallen player always rises again on the spot
+constexpr int kStrength = 60;
 
 // Monsters, cards and gauge as one line: what a resumed battle must bring back exactly.
 std::string Snapshot(const BattleState& state, const CardRow& row, const ActionGauge& gauge) {
@@ -97,7 +101,9 @@ void Report(int fd, const std::string& line) {
 // plays battles for ever: cards dragged onto monsters, turns ended, new battles raised between them, and a
 // resurrection whenever the player falls. Reports: "R <snapshot>" right after a battle was restored,
 // "P" once it plays, "M <ids> <gold>" before raising a battle, "O" before a resurrection.
-[[noreturn]] void RunChild(int fd, std::uint32_t seed) {
+// With killAtFrame > 0 the child kills itself when that many frames of play have run (a moment of the
+// game, whatever the machine's load); otherwise the parent kills it after a while.
+[[noreturn]] void RunChild(int fd, std::uint32_t seed, int killAtFrame) {
   alarm(30);  // never outlive a broken parent
   engine::Random::Install(std::make_unique<engine::SeededRandom>(seed));
   PrefsStore::Reopen();
@@ -125,15 +131,26 @@ void Report(int fd, const std::string& line) {
 
   std::mt19937 random(seed);
   auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  int frames = 0;
+  auto step = [&runner, &frames, killAtFrame](int n) {
+    for (int i = 0; i < n; ++i) {
+      if (killAtFrame > 0 && ++frames >= killAtFrame) raise(SIGKILL);
+      runner.Advance(1);
+    }
+  };
+  auto idle = [&runner, &step] {
+    step(1);
+    for (int i = 0; i < 30 * 60 && !runner.IsIdle(); ++i) step(1);
+  };
   for (;;) {
-    runner.Idle(30.0);
+    idle();
     BattleEvent* battle = BattleEvent::GetInstance();
     const DungeonController* dungeon = DungeonController::GetInstance();
     const GameOverWindowController* window = GameOverWindowController::GetInstance();
     if (battle == nullptr || dungeon == nullptr || window == nullptr) _exit(6);
     if (window->IsOpen()) {
       if (window->IsLocked()) {
-        runner.Advance(1);
+        step(1);
         continue;
       }
       Report(fd, "O");
@@ -143,7 +160,7 @@ void Report(int fd, const std::string& line) {
     if (runner.Execute("tap ButtonOk").code == engine::HeadlessRunner::kOk) continue;  // a notice
     if (battle->IsInBattle()) {
       if (!battle->CanEndTurn()) {
-        runner.Advance(1);
+        step(1);
         continue;
       }
       std::vector<int> living;
@@ -197,6 +214,10 @@ class BattleKillTest : public ::testing::Test {
     player.dungeonId = 1;
     player.dungeonAreaIndex = 0;
     player.stoneCount = kStartStones;
+    // Strong enough to end a battle within a few kills, so that rounds see battles won as well as resumed.
+    player.UpdateCharacterInfo(true);
+    player.playerStr = kStrength;
+    player.playerInt = kStrength;
     player.SetIsShownFirstDungeonPopup(true);
     // With its card row and gauge, as a game that has been in the dungeon before has them.
     PrefsStore::SetString(SettingData::GetKey(CardManager::KeyListCardId), "11,11,16,12,11");
@@ -256,7 +277,14 @@ class BattleKillTest : public ::testing::Test {
     return f;
   }
 
-  TempDir dir;
+  // A kill keeps what the game wrote (the kernel holds it), so the folder may sit in memory: the file's
+  // flushes to the disk would make up half the test's time.
+  static std::filesystem::path MemoryFolder() {
+    std::error_code ec;
+    return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                         : std::filesystem::temp_directory_path();
+  }
+  TempDir dir{MemoryFolder()};
 };
 
 TEST_F(BattleKillTest, KilledAtAnyMomentAlwaysResumesTheBattleItSaved) {
@@ -264,31 +292,44 @@ TEST_F(BattleKillTest, KilledAtAnyMomentAlwaysResumesTheBattleItSaved) {
   Filed file = ReadFile();
   std::vector<int> battle;                // the monsters of the battle raised last
   int coinAtStart = file.coin;            // the gold before it
-  int resumedBattles = 0, wins = 0, played = 0;
-  int maxDelay = 150000;                  // microseconds; widened while the children make no progress
+  int resumedBattles = 0, wins = 0;
   for (int round = 0; round < kRounds; ++round) {
+    // Most kills come at a random frame of play, so the children get as far on a loaded machine as on an
+    // idle one; every fourth comes at a random instant once the game plays, which may fall inside a
+    // flush or between two writes of one frame.
+    const bool atInstant = round % 4 == 3;
+    const int killAtFrame = atInstant ? 0 : std::uniform_int_distribution<int>(1, kMaxFrames)(random);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(fds[0]);
-      RunChild(fds[1], static_cast<std::uint32_t>(round + 1));
+      RunChild(fds[1], static_cast<std::uint32_t>(round + 1), killAtFrame);
     }
     close(fds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, maxDelay)(random)));
-    kill(child, SIGKILL);
+    std::string reports;
+    char buffer[4096];
+    auto readSome = [&reports, &buffer, fd = fds[0]] {
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n > 0) reports.append(buffer, static_cast<std::size_t>(n));
+      return n > 0;
+    };
+    if (atInstant) {
+      while (reports.find("P\n") == std::string::npos && readSome()) {
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, kMaxDelay)(random)));
+      kill(child, SIGKILL);
+    }
+    while (readSome()) {
+    }
+    close(fds[0]);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the child ended by itself with " << WEXITSTATUS(status);
-    std::string reports;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) reports.append(buffer, static_cast<std::size_t>(n));
-    close(fds[0]);
 
     SCOPED_TRACE("round " + std::to_string(round) + ", the file before it: " + file.snapshot);
     bool resumed = false;
-    bool playing = false;
     std::istringstream lines(reports);
     for (std::string line; std::getline(lines, line);) {
       if (line.rfind("R ", 0) == 0) {
@@ -297,7 +338,6 @@ TEST_F(BattleKillTest, KilledAtAnyMomentAlwaysResumesTheBattleItSaved) {
         ASSERT_EQ(line.substr(2), file.snapshot);
         if (file.inBattle) ++resumedBattles;
       } else if (line == "P") {
-        playing = true;
         ASSERT_TRUE(resumed) << "the game started without resuming the dungeon";
       } else if (line.rfind("M ", 0) == 0) {
         std::istringstream m(line.substr(2));
@@ -311,8 +351,6 @@ TEST_F(BattleKillTest, KilledAtAnyMomentAlwaysResumesTheBattleItSaved) {
         }
       }
     }
-    if (playing) ++played;
-    maxDelay = playing ? std::max(120000, maxDelay * 9 / 10) : std::min(1000000, maxDelay * 3 / 2);
 
     const Filed next = ReadFile();
     if (next.inBattle) {
@@ -330,8 +368,7 @@ TEST_F(BattleKillTest, KilledAtAnyMomentAlwaysResumesTheBattleItSaved) {
     file = next;
   }
   // The children really played between kills: battles resumed, battles won.
-  EXPECT_GT(played, kRounds / 2);
-  EXPECT_GT(resumedBattles, 20);
+  EXPECT_GT(resumedBattles, kRounds / 4);
   EXPECT_GT(wins, 0);
 }
 

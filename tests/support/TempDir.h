@@ -10,8 +10,10 @@
 // A fresh folder removed with the object; UseAsDataDir makes it the persistent data folder.
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "morvantis-test-XXXXXX").string();
+  TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+  // Under base instead of the system's temporary folder.
+  explicit TempDir(const std::filesystem::path& base) {
+    std::string pattern = (base / "morvantis-test-XXXXXX").string();
     char* made = mkdtemp(pattern.data());
     path_ = made != nullptr ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
   }
