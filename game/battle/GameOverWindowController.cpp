@@ -178,9 +178,11 @@ void GameOverWindowController::DoRestartInTown(bool isLostMoney) {
   PlayerData& player = Player();
   GameOverRules::Apply(isLostMoney ? Choice::RestartInTownWithLostMoney : Choice::RestartInTown, player);
   player.ShowStatus();
-  // Detached first: closing the window must resume neither the battle nor the dungeon left behind.
+  // Detached first: closing the window must resume neither the battle nor the dungeon left behind, nor
+  // run the opener's action (it redraws the dungeon) in town.
   BattleEvent* battle = std::exchange(battleEvent, nullptr);
   DungeonController* dungeon = std::exchange(dungeonController, nullptr);
+  callback = {};
   if (battle != nullptr && battle->IsInBattle()) {
     battle->RestartInTown();
   } else if (dungeon != nullptr) {
@@ -210,6 +212,7 @@ void GameOverWindowController::DoRestartFirstDay() {
   GameOverRules::Apply(Choice::RestartFirstDay, Player());
   BattleEvent* battle = std::exchange(battleEvent, nullptr);
   DungeonController* dungeon = std::exchange(dungeonController, nullptr);
+  callback = {};
   if (battle != nullptr && battle->IsInBattle()) {
     battle->RestartFromFirstDay();
   } else if (dungeon != nullptr) {
@@ -236,7 +239,7 @@ engine::Task GameOverWindowController::CloseSequence() {
   co_await Fade(from, 0.0f);
   if (root_ != nullptr) root_->SetActive(false);
   isClosing_ = false;
-  // Whatever is still attached is resumed (after a resurrection), then the opener's action runs.
+  // Whatever is still attached is resumed, and the opener's action runs: only after a resurrection.
   BattleEvent* battle = std::exchange(battleEvent, nullptr);
   DungeonController* dungeon = std::exchange(dungeonController, nullptr);
   std::function<void()> action = std::exchange(callback, {});

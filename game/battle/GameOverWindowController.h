@@ -36,7 +36,7 @@ class GameOverWindowController : public engine::Behaviour {
   void Start() override;
 
   void OpenWindow(BattleEvent& battleEvent);
-  // action runs when the window closes, whatever was chosen.
+  // action runs when the window closes after a resurrection (a restart drops it with the dungeon).
   void OpenWindow(DungeonController& dungeonController, std::function<void()> action);
 
   void OnClickResurrection();

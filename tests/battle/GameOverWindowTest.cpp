@@ -164,6 +164,28 @@ TEST_F(GameOverWindowTest, EachChoiceFromABattleAndFromAWalk) {
   }
 }
 
+// The opener's action (the dungeon's redraw) runs once after a resurrection and never after a restart,
+// whose town screen it would draw a dungeon over.
+TEST_F(GameOverWindowTest, TheOpenersActionRunsOnlyAfterAResurrection) {
+  for (const Choice choice : {Choice::Resurrection, Choice::RestartInTown, Choice::RestartInTownWithLostMoney,
+                              Choice::RestartFirstDay}) {
+    SCOPED_TRACE(static_cast<int>(choice));
+    EnterDungeon();
+    Player().stoneCount = 30;
+    Player().playerHp = 0;
+    int runs = 0;
+    Window().OpenWindow(Dungeon(), [&runs] { ++runs; });
+    Settle();
+    Choose(choice);
+    if (choice == Choice::RestartFirstDay) Answer(true);
+    Settle();
+    EXPECT_FALSE(Window().IsOpen());
+    EXPECT_EQ(runs, choice == Choice::Resurrection ? 1 : 0);
+    engine::SceneManager::Get().Unload();
+    PlayerData::ResetInstance();
+  }
+}
+
 TEST_F(GameOverWindowTest, NineStonesAreRefusedAndTheWindowStaysOpen) {
   for (const Source source : {Source::Battle, Source::Walking}) {
     SCOPED_TRACE(source == Source::Battle ? "battle" : "walk");
