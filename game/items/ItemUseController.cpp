@@ -263,8 +263,15 @@ engine::Task ItemUseController::WarpStoneSequence(InUse use) {
   co_await engine::Wait{sound.GetSELength(SE::Warp)};
   if (window.closeWindow) window.closeWindow();
   sound.PlaySE(SE::FootStep);
-  UseItemAfter(use);
-  if (DungeonController* dungeon = Dungeon()) dungeon->SwitchTown(true, {});
+  if (DungeonController* dungeon = Dungeon()) {
+    // The stone leaves the bag in the store only: the way home writes the player in town, twelve hours
+    // on, and the bag in one flush, so no file holds the stone spent with the player still inside.
+    DropUsedItem(use);
+    PlayerData::GetInstance().ShowStatus();
+    dungeon->SwitchTown(true, {});
+  } else {
+    engine::Log::Error("ItemUseController: the dungeon was left before the warp; the stone is kept");
+  }
   inUse_.reset();
   Cover(false);
 }

@@ -11,6 +11,7 @@
 #include "game/battle/CardManager.h"
 #include "game/battle/HeatGaugeManager.h"
 #include "game/data/ItemData.h"
+#include "game/dungeon/DungeonLinks.h"
 #include "game/items/ItemManager.h"
 
 namespace {
@@ -80,6 +81,9 @@ TEST_F(ItemUseControllerTest, TheWarpStoneTakesThePlayerHomeOnceAndIsSpent) {
   EnterDungeon();
   Give({Herb, WarpStone, Herb});
   const int hour = Player().GetTrueDay() * 24 + Player().GetHour();
+  // What the file holds as the player leaves the dungeon, before the way home writes it.
+  std::string fileAsTheDungeonEnds;
+  DungeonLinks::Get().events.exitEvent = [&] { fileAsTheDungeonEnds = SaveFile(); };
   ASSERT_EQ(Uses().Use(1), Kind::WarpStone);
   EXPECT_TRUE(Uses().IsUsing());
   EXPECT_TRUE(Covered());
@@ -97,6 +101,11 @@ TEST_F(ItemUseControllerTest, TheWarpStoneTakesThePlayerHomeOnceAndIsSpent) {
   EXPECT_EQ(Player().GetTrueDay() * 24 + Player().GetHour(), hour + 12);
   EXPECT_TRUE(Played("Warp"));
   EXPECT_TRUE(Played("FootStep"));
+  // The stone is spent in the flush that puts the player in town, not in one of its own before it: a
+  // crash in between must not leave the player inside without the stone.
+  ASSERT_FALSE(fileAsTheDungeonEnds.empty());
+  EXPECT_NE(fileAsTheDungeonEnds.find("Story.PlayerData.IsInDungeon : True"), std::string::npos);
+  EXPECT_EQ(fileAsTheDungeonEnds.find("Story.ItemLoad.DataList : 1 : System.String"), std::string::npos);
 
   // After a restart the player is in town and the stone is gone.
   EXPECT_TRUE(FileHas("Story.ItemLoad.DataList : 1 : System.String"));
