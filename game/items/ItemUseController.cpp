@@ -169,7 +169,9 @@ void ItemUseController::HandOver(const InUse& use, ItemUse::BattleItem battleIte
   BattleEvent* battle = Battle();
   if (battle == nullptr) return;  // the rules hand over only in a running battle
   DropUsedItem(use);
-  PlayerData::GetInstance().Save(true);
+  // Into the store only: the sequence's own save writes the spent item with its effect on the monsters,
+  // so a crash before that keeps the item rather than spending it for nothing.
+  PlayerData::GetInstance().Save(false);
   if (HeatGaugeManager* gauge = HeatGaugeManager::GetInstance()) gauge->AddGauge(Const::ActionGauge::UseItemGauge, false);
   battle->DisableInput(true);
   if (window.closeWindow) window.closeWindow();

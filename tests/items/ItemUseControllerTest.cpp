@@ -216,6 +216,21 @@ TEST_F(ItemUseInBattleTest, TheWhetstoneRaisesTheRow) {
   EXPECT_TRUE(Battle().CanEndTurn());
 }
 
+TEST_F(ItemUseInBattleTest, AHandedOverItemReachesTheFileOnlyWithItsEffect) {
+  constexpr int FireFlask = 2;
+  Give({FireFlask, Herb});
+  Bag().Save(true);
+  std::vector<int> hp;
+  for (int i = 0; i < Battle().GetMonsterCount(); ++i) hp.push_back(Battle().GetMonsterInfo(i)->data.MonsterHp);
+  ASSERT_EQ(Uses().Use(0), Kind::HandOver);
+  EXPECT_EQ(Bag().ListItem(), (std::vector<int>{Herb}));
+  // While the flask is on its way the file still holds it: a crash now keeps the flask.
+  EXPECT_TRUE(FileHas("Story.ItemLoad.DataList : 2,1 : System.String"));
+  Settle();
+  for (int i = 0; i < Battle().GetMonsterCount(); ++i) EXPECT_LT(Battle().GetMonsterInfo(i)->data.MonsterHp, hp[i]) << i;
+  EXPECT_TRUE(FileHas("Story.ItemLoad.DataList : 1 : System.String"));
+}
+
 TEST_F(ItemUseInBattleTest, TheSmokeBallLeavesTheBattleAndTheWarpStoneIsRefusedInIt) {
   Give({WarpStone, Smoke});
   EXPECT_EQ(Uses().Use(0), Kind::Refused);
