@@ -572,6 +572,7 @@ void RandomEvent::WaitForCard(CardTarget target) {
   CardManager* cards = CardManager::GetInstance();
   if (dungeon == nullptr || cards == nullptr) return;
   cards->OpenCard(true);
+  isCardRowOpen_ = true;
   switch (target) {
     case CardTarget::MagicWall:
       cards->InitMode(CardManager::Mode::MagicalOnly);
@@ -596,12 +597,16 @@ void RandomEvent::WaitForCard(CardTarget target) {
 void RandomEvent::StopCardWait() {
   ShowGiveUp(false);
   DungeonController* dungeon = Dungeon();
-  if (dungeon == nullptr) return;
-  const CardWait wait = dungeon->CardWaitType;
-  if (wait == CardWait::RopeMagicWall || wait == CardWait::RopeRockFall || wait == CardWait::TreasureChestOpen) {
-    dungeon->CardWaitType = CardWait::None;
-    if (CardManager* cards = CardManager::GetInstance()) cards->CloseCard();
+  if (dungeon != nullptr) {
+    const CardWait wait = dungeon->CardWaitType;
+    if (wait == CardWait::RopeMagicWall || wait == CardWait::RopeRockFall || wait == CardWait::TreasureChestOpen) {
+      dungeon->CardWaitType = CardWait::None;
+    }
   }
+  // The played card already spent the wait; the row this event opened still has to close.
+  if (!isCardRowOpen_) return;
+  isCardRowOpen_ = false;
+  if (CardManager* cards = CardManager::GetInstance()) cards->CloseCard();
 }
 
 void RandomEvent::ShowGiveUp(bool isShow) {
@@ -869,6 +874,8 @@ engine::Task RandomEvent::RopeTrapSequence(Str format, int damage, int percentCl
   PlaySE(SE::CardMatch);
   SetMessage(StringData::Format(format, Player().PlayerName()));
   co_await engine::Wait{intervalRopeTrapMessageWait};
+  // The card is played: the row gives the view back for the trap's outcome.
+  StopCardWait();
   const int taken = RopeRules::RollTrapDamage(damage, percentClear);
   if (taken == 0) {
     PlaySE(SE::AttackMiss);

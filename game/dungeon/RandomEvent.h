@@ -194,6 +194,7 @@ class RandomEvent : public engine::Behaviour {
   engine::Node* effectCanvas_ = nullptr;
   engine::Node* buttonGiveUp_ = nullptr;
   bool buttonsShown_ = false;       // the choices of the running step are on the buttons
+  bool isCardRowOpen_ = false;      // the card row was opened for a trap or a chest
   std::uint64_t imageRun_ = 0;      // counts picture changes: a fade-out hides only the picture it faded
   bool bound_ = false;
 };

@@ -150,6 +150,8 @@ TEST_F(RandomEventTest, AnOpenedTrappedChestHoldsEquipment) {
   Press(1);
   Script({0});  // the unlock roll, then every draw its low bound
   Dungeon().NotifyDragCard(CardManager::GetInstance()->GetCardStatus(0));
+  Step(3.0);  // the unlock's message, then the find on show
+  EXPECT_FALSE(CardManager::GetInstance()->RowNode()->IsActiveSelf()) << "the played card's row gives the find room";
   Settle();
   EXPECT_EQ(EquipManager::GetInstance().ListItem().size(), before + 1);
   ExpectCorridorBack("after the find");
