@@ -287,6 +287,38 @@ bool EquipManager::RemoveFromStorage(int index) {
   return true;
 }
 
+bool EquipManager::AddStoreFromBag(int index) {
+  const EquipItemInfo* piece = GetEquipDataBySlotIndex(index);
+  if (piece == nullptr) {
+    engine::Log::Error("AddStoreFromBag: no piece at " + std::to_string(index));
+    return false;
+  }
+  if (!IsCanStoreItem()) {
+    engine::Log::Error("AddStore: Storage is full!");
+    return false;
+  }
+  listStorage.push_back(*piece);
+  listItem.erase(listItem.begin() + index);
+  Save(true);
+  return true;
+}
+
+bool EquipManager::AddStoreFromSlot(EquipType slot) {
+  const EquipItemInfo* piece = GetEquipSlotItem(slot);
+  if (piece == nullptr) {
+    engine::Log::Error("AddStoreFromSlot: no piece in slot " + std::to_string(Index(slot)));
+    return false;
+  }
+  if (!IsCanStoreItem()) {
+    engine::Log::Error("AddStore: Storage is full!");
+    return false;
+  }
+  listStorage.push_back(*piece);
+  listEquip[static_cast<std::size_t>(Index(slot))].reset();
+  Save(true);
+  return true;
+}
+
 // ---- slots ------------------------------------------------------------------------------------------
 
 bool EquipManager::IsAccesory(EquipType slot) {

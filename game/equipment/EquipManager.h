@@ -80,6 +80,10 @@ class EquipManager {
   bool AddStore(const EquipItemInfo& piece);
   // Moves the stored piece at index into the bag with one save; false (nothing moves) on a full bag.
   bool RemoveFromStorage(int index);
+  // Moves the bag piece at index, or the piece worn in a slot, into storage with one save, so a game
+  // closed at that moment has it in one place only. False (nothing moves) on a full storage or no piece.
+  bool AddStoreFromBag(int index);
+  bool AddStoreFromSlot(EquipType slot);
 
   // ---- slots --------------------------------------------------------------------------------------
   const std::array<Slot, SlotCount>& ListEquip() const { return listEquip; }

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/BehaviourRegistry.h"
 #include "game/core/DebugCommands.h"
 #include "game/core/Lib.h"
 #include "game/core/PlayerData.h"
 #include "game/data/EquipData.h"
 #include "game/equipment/EquipManager.h"
+#include "game/equipment/EquipWindowController.h"
+#include "game/equipment/ShopWindowController.h"
+#include "game/equipment/StorageWindowController.h"
 #include "game/presentation/DialogOk.h"
 #include "game/presentation/SoundManager.h"
 
@@ -84,6 +88,10 @@ void EquipmentSetup::LinkPlayer() {
 
 void EquipmentSetup::Install() {
   LinkPlayer();
+  auto& behaviours = engine::BehaviourRegistry::Get();
+  behaviours.Register<EquipWindowController>("EquipWindowController");
+  behaviours.Register<ShopWindowController>("ShopWindowController");
+  behaviours.Register<StorageWindowController>("StorageWindowController");
   EquipManager::Presentation().showCursedDialog = [](Str message) {
     SoundManager::GetInstance().PlaySE(SoundManager::SE::Monster_Curse);
     DialogOk::Show(0, nullptr, message, DialogOk::Callback{});

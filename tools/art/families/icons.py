@@ -384,6 +384,31 @@ def draw(ctx, path, shape, color, accent):
     return doc
 
 
+# An equipment row without its own line takes the line of its kind (EquipType), its metal tinted by tier.
+KIND_LINES = {1: "Eq_Hammer", 2: "Eq_Axe", 3: "Eq_Spear", 4: "Eq_Dagger", 5: "Eq_Sword", 6: "Eq_Knuckle",
+              7: "Eq_Bow", 8: "Eq_Wand", 9: "Eq_Shield", 10: "Eq_Helm", 11: "Eq_Armor", 12: "Eq_Gloves",
+              13: "Eq_Shoes", 14: "Eq_Mantle", 15: "Eq_RodThunder1", 16: "Eq_RodIce1", 17: "Eq_RodFire1",
+              18: "Eq_RodThunder2", 19: "Eq_RodIce2", 20: "Eq_RodFire2", 21: "Eq_RodThunder3",
+              22: "Eq_RodIce3", 23: "Eq_RodFire3"}
+METAL_KINDS = {1, 2, 3, 4, 5, 6, 9, 10, 11}
+TIER_METAL = {0: "#8a7a66", 1: "#b07a4a", 2: "#9aa0a8", 3: "#b8bec8", 4: "#dfe4ea", 5: "#a8d8f0"}
+
+
+def equip_line(table, row):
+    kind = int(row["EquipType"] or 0)
+    rare = int(row["Rare"] or 0)
+    if kind == 0:
+        name = row.get("NameEn", "")
+        generic = "Eq_Amulet" if any(w in name for w in ("Amulet", "Charm", "Pendant", "Necklace", "Token")) else "Eq_Ring"
+    else:
+        generic = KIND_LINES.get(kind, "Eq_Sword")
+    line = table.get("Images/Equip/" + generic)
+    shape, color, accent = (line["Shape"], line["Color"], line["Accent"]) if line else FALLBACK["Images/Equip/"]
+    if kind in METAL_KINDS:
+        color = "#e8c050" if rare >= 10 else TIER_METAL.get(rare, color)
+    return shape, color, accent
+
+
 def pictures(ctx):
     table = rows(ctx)
     wanted = dict((path, (r["Shape"], r["Color"], r["Accent"])) for path, r in table.items())
@@ -395,7 +420,7 @@ def pictures(ctx):
         for row in ctx.table(tbl):
             name = row[col]
             if name and folder + name not in wanted:
-                wanted[folder + name] = FALLBACK[folder]
+                wanted[folder + name] = equip_line(table, row) if tbl == "EquipData" else FALLBACK[folder]
     out = []
     for path, (shape, color, accent) in sorted(wanted.items()):
         out.append((path, ctx.sizes.of(path)[2], lambda p=path, s=shape, c=color, a=accent: draw(ctx, p, s, c, a)))
