@@ -14,6 +14,7 @@
 #include "game/core/ContentReport.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PrefsStore.h"
+#include "game/core/ShopItemGrid.h"
 #include "game/data/ScenarioData.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/town/ScenarioCheck.h"
@@ -52,6 +53,28 @@ class FuzzHost : public ScenarioHost {
   }
   void InnRest(int, int, bool) override { pending.push_back([this] { manager->BackPlaceForDialog(); }); }
   void WarpToTown() override { pending.push_back([this] { manager->RestoreScenario(); }); }
+  void OpenServiceWindow(ServiceWindow window, const std::string& ids, bool) override {
+    const ShopItemGrid grid = ShopItemGrid::Parse(ids);  // the shop windows read the list so
+    FUZZ_CHECK(grid.GroupMax() >= 1 && grid.Width() <= ShopItemGrid::MaxWidth, "a shop list outside its grid");
+    const bool isDialog = window == ServiceWindow::WeaponStore || window == ServiceWindow::WeaponStorage;
+    pending.push_back([this, isDialog] {
+      if (isDialog) {
+        manager->BackPlaceForDialog();
+      } else {
+        manager->BackPlace();
+      }
+    });
+  }
+  void SetEnableBottomEquipOnly() override {}
+  void ShowOk(const std::string&, std::function<void()> closed) override {
+    if (closed) pending.push_back(std::move(closed));
+  }
+  void FadeScreenOver(bool, float, std::function<void()> action) override { pending.push_back(std::move(action)); }
+  void SetInputDisable(bool) override {}
+  void UpdateBGImage() override {}
+  void ClearMessage() override {}
+  void RestartBGM() override {}
+  void StartEnding() override {}
 
   ScenarioManager* manager = nullptr;
   std::vector<std::function<void()>> pending;

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "engine/BehaviourRegistry.h"
+#include "engine/Log.h"
 #include "game/core/DebugCommands.h"
 #include "game/core/Lib.h"
 #include "game/core/PlayerData.h"
 #include "game/data/EquipData.h"
+#include "game/dungeon/DungeonController.h"
+#include "game/dungeon/DungeonLinks.h"
 #include "game/equipment/EquipManager.h"
 #include "game/equipment/EquipWindowController.h"
 #include "game/equipment/ShopWindowController.h"
@@ -92,6 +95,23 @@ void EquipmentSetup::Install() {
   behaviours.Register<EquipWindowController>("EquipWindowController");
   behaviours.Register<ShopWindowController>("ShopWindowController");
   behaviours.Register<StorageWindowController>("StorageWindowController");
+  // The dungeon's merchant: the shop at one and a half times the price; leaving it gives the dungeon its
+  // input back.
+  auto& windows = DungeonLinks::Get().windows;
+  windows.openEquipShopWindow = [](const std::string& itemIdList) {
+    ShopWindowController* shop = ShopWindowController::GetInstance();
+    if (shop == nullptr) {
+      engine::Log::Error("openEquipShopWindow: the screen has no equipment shop");
+      if (DungeonController* dungeon = DungeonController::GetInstance()) dungeon->DisableInput(false);
+      return;
+    }
+    shop->OpenWindow(itemIdList, ShopWindowController::AreaType::Dungeon, false, [] {
+      if (DungeonController* dungeon = DungeonController::GetInstance()) dungeon->DisableInput(false);
+    });
+  };
+  windows.closeShopWindows = [] {
+    if (ShopWindowController* shop = ShopWindowController::GetInstance()) shop->CloseSilently();
+  };
   EquipManager::Presentation().showCursedDialog = [](Str message) {
     SoundManager::GetInstance().PlaySE(SoundManager::SE::Monster_Curse);
     DialogOk::Show(0, nullptr, message, DialogOk::Callback{});

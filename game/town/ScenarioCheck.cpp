@@ -8,7 +8,10 @@
 #include "game/core/ContentReport.h"
 #include "game/core/Lib.h"
 #include "game/core/StringData.h"
+#include "game/core/ShopItemGrid.h"
 #include "game/data/DungeonData.h"
+#include "game/data/EquipData.h"
+#include "game/data/ItemData.h"
 #include "game/data/ScenarioData.h"
 #include "game/town/ParseCondition.h"
 #include "game/town/ScenarioCommands.h"
@@ -90,6 +93,25 @@ class RowCheck {
       case Arg::Name:
         if (value.empty()) Add(row, where + "needs a value name");
         return;
+      case Arg::EquipIdList:
+      case Arg::ItemIdList: {
+        // An empty list is the shop's default stock; otherwise every id must name a record.
+        if (value.empty()) return;
+        const ShopItemGrid grid = ShopItemGrid::Parse(value);
+        for (int page = 0; page < grid.GroupMax(); ++page) {
+          for (int i = 0; i < grid.Width(); ++i) {
+            const int id = grid.GetItemId(page, i);
+            if (id == ShopItemGrid::None) continue;
+            const bool exists = arg == Arg::EquipIdList ? EquipData::GetInstance().GetItemData(id) != nullptr
+                                                        : ItemData::GetInstance().IsExistItemId(id);
+            if (!exists) {
+              Add(row, where + (arg == Arg::EquipIdList ? "equipment " : "item ") + std::to_string(id) +
+                           " does not exist (page " + std::to_string(page + 1) + ")");
+            }
+          }
+        }
+        return;
+      }
       case Arg::Picture:
       case Arg::OptionalPicture:
         if (value.empty()) {
@@ -123,6 +145,19 @@ constexpr FixedLabel kFixedLabels[] = {
     {ScenarioManager::SCENARIO_ID_REWARD_EVENT, "jump_meet"},
 };
 
+// The service words of the language whose services come later (talks, quests, crafting, tournaments, the
+// battle tutorial, body changes, the reward scene): named apart, so a script that uses one early says so.
+bool IsLaterService(std::string_view word) {
+  static constexpr const char* kLater[] = {"bar_talk",       "bar_quest",        "check_quest",     "quest_get",
+                                           "clear_quest",    "item_craft",       "equip_craft",     "material_craft",
+                                           "tournament_start", "battle_start",   "battle_tutorial", "change_chara",
+                                           "reward_watch_ads", "reward_cancel"};
+  for (const char* later : kLater) {
+    if (word == later) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void ScenarioCheck::Check(ContentReport& report) { CheckScript(ScenarioData::GetInstance(), report); }
@@ -135,7 +170,9 @@ void ScenarioCheck::CheckScript(const ScenarioData& script, ContentReport& repor
     if (row.Command.empty()) continue;
     const ScenarioCommands::Command* command = ScenarioCommands::Find(row.Command);
     if (command == nullptr) {
-      check.Add(i, "unknown command " + row.Command);
+      check.Add(i, IsLaterService(row.Command)
+                       ? "command " + row.Command + " starts a town service the game does not have yet"
+                       : "unknown command " + row.Command);
       continue;
     }
     check.Column(i, row, "Data", row.Data, command->data);

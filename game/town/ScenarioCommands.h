@@ -37,6 +37,8 @@ class ScenarioCommands {
     Name,         // a named value (any non-empty name)
     Picture,      // a picture resource path
     OptionalPicture,
+    EquipIdList,  // a shop's list of equipment ids ("a,b;c,d"), or empty for the default stock
+    ItemIdList,   // a shop's list of item ids, or empty for the default stock
   };
 
   struct Command {

@@ -43,4 +43,26 @@ class ScenarioHost {
   // The warp back to the first day: input off, the warp sound, a slow cover, and the town restored at
   // the stored label.
   virtual void WarpToTown() = 0;
+
+  // ---- the town's services ----------------------------------------------------------------------
+  // The windows of the services. Each one, when the player leaves it, resumes the script at the back
+  // place (the storage windows at the dialog's back place) through BackPlace / BackPlaceForDialog.
+  enum class ServiceWindow { WeaponShop, WeaponSell, WeaponPowerUp, WeaponStore, WeaponStorage, ItemShop, ItemSell };
+  // ids: the shops' list text ("a,b;c,d"); isHalfPrice: the equipment shop at half price.
+  virtual void OpenServiceWindow(ServiceWindow window, const std::string& ids, bool isHalfPrice) = 0;
+  // Only the bottom bar's equipment button stays pressable (the random shop).
+  virtual void SetEnableBottomEquipOnly() = 0;
+  // A notice with one button; `closed` runs when it is answered.
+  virtual void ShowOk(const std::string& message, std::function<void()> closed) = 0;
+  // Covers or uncovers the screen over `seconds`, then runs `action`.
+  virtual void FadeScreenOver(bool cover, float seconds, std::function<void()> action) = 0;
+  // The screen's input blocker (the script holds it during a timed service).
+  virtual void SetInputDisable(bool isDisable) = 0;
+  // The place's picture for the time of day.
+  virtual void UpdateBGImage() = 0;
+  virtual void ClearMessage() = 0;
+  // The music playing now, from its start.
+  virtual void RestartBGM() = 0;
+  // Leaves the town for the ending scene.
+  virtual void StartEnding() = 0;
 };

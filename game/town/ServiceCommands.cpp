@@ -3,9 +3,11 @@
 #include "game/core/Const.h"
 #include "game/core/PlayerData.h"
 #include "game/core/StringData.h"
-#include "game/dungeon/DungeonManager.h"
+#include "game/core/Lib.h"
+#include "game/core/PrefsStore.h"
 #include "game/town/ScenarioHost.h"
 #include "game/town/ScenarioManager.h"
+#include "game/town/ServiceLinks.h"
 #include "game/town/TownClock.h"
 
 namespace {
@@ -37,6 +39,55 @@ Flow Inn(M& m, const Row& row, int price, int stayMinutes, Str dialog, int shown
   return Flow::Wait;
 }
 
+// The free drink: asked until the player once says yes (the answer is kept for both play modes). The
+// drink itself is the scene at Data, which normally runs bar_info.
+Flow BarDrink(M& m, const Row& row) {
+  m.backScenarioIdForDialog = m.GetIdByName(row.Data);
+  auto drink = [&m] {
+    m.Host().Delay(0, [&m] {
+      m.Host().RestartBGM();
+      m.ClearChoices();
+      m.BackPlaceForDialog();
+    });
+  };
+  if (!PrefsStore::GetBool(ServiceCommands::KeyBarDrinkDialogShow, true)) {
+    drink();
+    return Flow::Wait;
+  }
+  m.Host().AskYesNo(StringData::Get(Str::TOWN_BAR_FMT_DIALOG_DRINK_FREE), [&m, drink, refusal = row.Data2](bool yes) {
+    if (yes) {
+      PrefsStore::SetBool(ServiceCommands::KeyBarDrinkDialogShow, false);
+      PrefsStore::Save();
+      drink();
+      return;
+    }
+    m.backScenarioIdForDialog = m.GetIdByName(refusal);
+    m.Host().SetInputDisable(false);
+    m.BackPlaceForDialog();
+  });
+  return Flow::Wait;
+}
+
+// The drink: a fifth of the health back, today's talks forgotten (everyone may be met again), and after
+// a pause one of the thirty rumours.
+Flow BarInfo(M& m) {
+  m.Host().SetInputDisable(true);
+  m.Host().PlaySE("WaterDrink");
+  m.Host().SetMessage(StringData::Get(Str::TOWN_BAR_DRINK_AFTER));
+  PlayerData& player = m.Player();
+  player.RecoveryHpPercent(ServiceCommands::BarDrinkHpPercent);
+  player.Save(true);
+  m.Host().UpdateStatus();
+  if (ServiceLinks::Get().clearTodayTalkedInfo) ServiceLinks::Get().clearTodayTalkedInfo(player.GetMoonAge());
+  m.Host().Delay(Const::Wait::Drink, [&m] {
+    const int rumour = Lib::GetRandomValue(Const::Param::MaxBarInfoNum) + 1;
+    m.Host().SetMessage(StringData::Get(std::string("TOWN_BAR__INFO") + (rumour < 10 ? "0" : "") + std::to_string(rumour)));
+    m.Host().SetInputDisable(false);
+    m.ExecCommand(true);
+  });
+  return Flow::Wait;
+}
+
 }  // namespace
 
 void ServiceCommands::Install() {
@@ -52,16 +103,7 @@ void ServiceCommands::Install() {
                                                         Const::Param::InnSleepWakeupHour, true);
                                            },
                                            Arg::Label, Arg::LabelOrNext});
-  // The thirty days are over (or a scene restarts them): every dungeon's progress is forgotten, the player
-  // wakes on the first day, and the town comes back at Viruz.
-  ScenarioCommands::Register("move_firstday_force", {[](M& m, const Row&, bool) {
-                                                       DungeonManager::GetInstance().ResetAllDungeonData();
-                                                       PlayerData& player = m.Player();
-                                                       player.RestartFromFirstDay();
-                                                       player.currentTownPlace = M::SCENARIO_ID_RESTART_FIRST_DAY;
-                                                       player.Save(true);
-                                                       m.Host().WarpToTown();
-                                                       return Flow::Wait;
-                                                     },
-                                                     Arg::None, Arg::None});
+  ScenarioCommands::Register("bar_drink", {[](M& m, const Row& row, bool) { return BarDrink(m, row); }, Arg::Label,
+                                           Arg::Label});
+  ScenarioCommands::Register("bar_info", {[](M& m, const Row&, bool) { return BarInfo(m); }, Arg::None, Arg::None});
 }

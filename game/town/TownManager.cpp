@@ -15,6 +15,7 @@
 #include "game/core/StringData.h"
 #include "game/dungeon/DungeonAreaManager.h"
 #include "game/dungeon/DungeonController.h"
+#include "game/equipment/ShopWindowController.h"
 #include "game/presentation/DialogOk.h"
 #include "game/presentation/ImageFader.h"
 #include "game/presentation/TextMessageManager.h"
@@ -789,6 +790,34 @@ void TownManager::CloseWindow(WindowType type) {
     actionCloseBottomButton = {};
     action();
   }
+}
+
+void TownManager::ReturnScenario(const std::string& label, bool isBackPlace) {
+  if (ShopWindowController* shop = ShopWindowController::GetInstance(); shop != nullptr && shop->IsOpen()) {
+    shop->CloseWindow();
+    shop->ReturnScenario(isBackPlace);
+    return;
+  }
+  CloseAllWindows();
+  if (UIManager* ui = UIManager::GetInstance()) ui->EnableBottomButton(true);
+  if (!scenario_) return;
+  scenario_->ClearChoices();
+  if (!label.empty()) {
+    scenario_->JumpScenario(label);
+  } else if (isBackPlace) {
+    scenario_->BackPlace();
+  } else {
+    scenario_->BackPlaceForDialog();
+  }
+}
+
+void TownManager::StartDelayAndReturnScenario(float seconds, bool isEnableBottomButton) {
+  Delay(seconds, [this, isEnableBottomButton] {
+    if (isEnableBottomButton) {
+      if (UIManager* ui = UIManager::GetInstance()) ui->EnableBottomButton(true);
+    }
+    ReturnScenario("", true);
+  });
 }
 
 void TownManager::CloseAllWindows() {

@@ -131,6 +131,12 @@ class TownManager : public engine::Behaviour, public TownScreen {
   void CloseWindow(WindowType type);
   void CloseAllWindows();
   bool IsWindowOpen(WindowType type) const;
+  // A service window has closed: every bottom window closes, the bar comes back on and the script goes
+  // on at the label (when one is given), else at its back place or at the dialog's back place. While the
+  // equipment shop is still open it is closed instead, and its own closing calls back.
+  void ReturnScenario(const std::string& label, bool isBackPlace);
+  // After the seconds, the bar on again (when asked) and the script at its back place.
+  void StartDelayAndReturnScenario(float seconds, bool isEnableBottomButton);
 
   DungeonController* GetDungeonController() const;
   bool IsMoving() const { return moveBlock_; }

@@ -1,8 +1,17 @@
 #include "game/town/TownScenarioHost.h"
 
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "game/core/Const.h"
+#include "game/equipment/EquipWindowController.h"
+#include "game/equipment/ShopWindowController.h"
+#include "game/equipment/StorageWindowController.h"
+#include "game/presentation/DialogOk.h"
 #include "game/presentation/DialogYesNo.h"
+#include "game/presentation/SceneFadeManager.h"
 #include "game/presentation/SoundManager.h"
 #include "game/presentation/UIManager.h"
+#include "game/town/ScenarioManager.h"
 #include "game/town/TownManager.h"
 
 void TownScenarioHost::SetMessage(const std::string& text) { town_.SetMessage(text, true); }
@@ -51,3 +60,74 @@ void TownScenarioHost::AskYesNo(const std::string& message, std::function<void(b
 void TownScenarioHost::InnRest(int price, int stayMinutes, bool isSleep) { town_.InnRest(price, stayMinutes, isSleep); }
 
 void TownScenarioHost::WarpToTown() { town_.WarpToTown(); }
+
+void TownScenarioHost::OpenServiceWindow(ServiceWindow window, const std::string& ids, bool isHalfPrice) {
+  using Mode = EquipWindowController::Type;
+  auto equipWindow = [this](Mode mode) {
+    EquipWindowController* equip = EquipWindowController::GetInstance();
+    if (equip == nullptr) return false;
+    town_.CloseAllWindows();
+    equip->OpenWindow(mode);
+    return true;
+  };
+  bool opened = false;
+  switch (window) {
+    case ServiceWindow::WeaponShop:
+      if (ShopWindowController* shop = ShopWindowController::GetInstance()) {
+        town_.CloseAllWindows();
+        shop->OpenWindow(ids, ShopWindowController::AreaType::Town, isHalfPrice);
+        opened = true;
+      }
+      break;
+    case ServiceWindow::WeaponSell: opened = equipWindow(Mode::Shop); break;
+    case ServiceWindow::WeaponPowerUp: opened = equipWindow(Mode::Blacksmith); break;
+    case ServiceWindow::WeaponStore: opened = equipWindow(Mode::Store); break;
+    case ServiceWindow::WeaponStorage:
+      if (StorageWindowController* storage = StorageWindowController::GetInstance()) {
+        town_.CloseAllWindows();
+        storage->OpenWindow();
+        opened = true;
+      }
+      break;
+    case ServiceWindow::ItemShop:
+    case ServiceWindow::ItemSell:
+      break;
+  }
+  if (!opened) {
+    // Without its window the service cannot run: the script goes on as if the player had left it.
+    engine::Log::Error("OpenServiceWindow: the screen has no window for service " +
+                       std::to_string(static_cast<int>(window)));
+    const bool isDialog = window == ServiceWindow::WeaponStore || window == ServiceWindow::WeaponStorage;
+    town_.Delay(0, [this, isDialog] { town_.ReturnScenario("", !isDialog); });
+  }
+}
+
+void TownScenarioHost::SetEnableBottomEquipOnly() {
+  if (UIManager* ui = UIManager::GetInstance()) ui->SetEnableBottomEquipOnly();
+}
+
+void TownScenarioHost::ShowOk(const std::string& message, std::function<void()> closed) {
+  DialogOk::Show(0, nullptr, message, [closed = std::move(closed)](int, DialogOk::Result) {
+    if (closed) closed();
+  });
+}
+
+void TownScenarioHost::FadeScreenOver(bool cover, float seconds, std::function<void()> action) {
+  town_.FadeScreen(cover, seconds, std::move(action));
+}
+
+void TownScenarioHost::SetInputDisable(bool isDisable) { town_.SetInputDisable(isDisable); }
+
+void TownScenarioHost::UpdateBGImage() { town_.UpdateBGImage(); }
+
+void TownScenarioHost::ClearMessage() { town_.SetMessage("", false); }
+
+void TownScenarioHost::RestartBGM() { SoundManager::GetInstance().RestartBGM(); }
+
+void TownScenarioHost::StartEnding() {
+  if (SceneFadeManager* fader = SceneFadeManager::GetInstance()) {
+    fader->MoveScene(Const::Scene::Ending);
+  } else {
+    engine::SceneManager::Get().LoadScene(Const::Scene::Ending);
+  }
+}

@@ -25,6 +25,15 @@ class TownScenarioHost : public ScenarioHost {
   void AskYesNo(const std::string& message, std::function<void(bool yes)> answer) override;
   void InnRest(int price, int stayMinutes, bool isSleep) override;
   void WarpToTown() override;
+  void OpenServiceWindow(ServiceWindow window, const std::string& ids, bool isHalfPrice) override;
+  void SetEnableBottomEquipOnly() override;
+  void ShowOk(const std::string& message, std::function<void()> closed) override;
+  void FadeScreenOver(bool cover, float seconds, std::function<void()> action) override;
+  void SetInputDisable(bool isDisable) override;
+  void UpdateBGImage() override;
+  void ClearMessage() override;
+  void RestartBGM() override;
+  void StartEnding() override;
 
  private:
   TownManager& town_;

@@ -9,6 +9,7 @@
 #include "game/data/DungeonData.h"
 #include "game/dungeon/DungeonController.h"
 #include "game/dungeon/DungeonManager.h"
+#include "game/equipment/EquipWindowController.h"
 #include "game/core/PlayerData.h"
 #include "game/town/ScenarioManager.h"
 #include "game/town/ScenarioSetup.h"
@@ -119,6 +120,17 @@ engine::HeadlessRunner::Result DebugUnlock(engine::HeadlessRunner&, const std::s
 
 void TownSetup::Install() {
   ScenarioSetup::Install();
+  // The equipment windows hand back to the town's script when the player leaves them.
+  auto& equipWindow = EquipWindowController::Screen();
+  equipWindow.returnScenario = [](bool isBackPlace) {
+    if (TownManager* town = TownManager::GetInstance()) town->ReturnScenario("", isBackPlace);
+  };
+  equipWindow.setMessage = [](const std::string& text) {
+    if (TownManager* town = TownManager::GetInstance()) town->SetMessage(text, true);
+  };
+  equipWindow.startDelayAndReturnScenario = [](float seconds) {
+    if (TownManager* town = TownManager::GetInstance()) town->StartDelayAndReturnScenario(seconds, true);
+  };
   engine::BehaviourRegistry::Get().Register<StageSelectWindowController>("StageSelectWindowController");
   engine::BehaviourRegistry::Get().Register("TownManager", [](engine::Node&, const nlohmann::json& params) {
     return std::make_unique<TownManager>(params);

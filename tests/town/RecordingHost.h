@@ -43,6 +43,26 @@ class RecordingHost : public ScenarioHost {
     Log((isSleep ? "sleep " : "rest ") + std::to_string(price) + " " + std::to_string(stayMinutes));
   }
   void WarpToTown() override { Log("warp"); }
+  void OpenServiceWindow(ServiceWindow window, const std::string& ids, bool isHalfPrice) override {
+    static const char* names[] = {"weapon shop", "weapon sell", "weapon powerup", "weapon store", "storage",
+                                  "item shop", "item sell"};
+    Log(std::string("window ") + names[static_cast<int>(window)] + (ids.empty() ? "" : " " + ids) +
+        (isHalfPrice ? " half" : ""));
+  }
+  void SetEnableBottomEquipOnly() override { Log("bar equip only"); }
+  void ShowOk(const std::string& message, std::function<void()> closed) override {
+    Log("ok " + message);
+    if (closed) Keep(std::move(closed));
+  }
+  void FadeScreenOver(bool cover, float seconds, std::function<void()> action) override {
+    Log(std::string(cover ? "cover " : "uncover ") + std::to_string(static_cast<int>(seconds * 10)) + "/10");
+    Keep(std::move(action));
+  }
+  void SetInputDisable(bool isDisable) override { Log(isDisable ? "input off" : "input on"); }
+  void UpdateBGImage() override { Log("bg"); }
+  void ClearMessage() override { Log("clear message"); }
+  void RestartBGM() override { Log("bgm again"); }
+  void StartEnding() override { Log("ending"); }
 
   // Runs the oldest kept callback.
   void Finish() {

@@ -14,7 +14,7 @@ class ScenarioCheckTest : public TownFixture {
     std::string rows;
     for (const char* label : {"Opening", "Street", "BackStreet", "WeaponShop", "Inn", "MayorsHouse", "Bar",
                               "TrainingGround", "GeneralMerchant", "RentHouse", "Viruz", "ViruzTimeOver",
-                              "ViruzBadStatusReturn", "ViruzDeadReturn"}) {
+                              "ViruzBadStatusReturn", "ViruzDeadReturn", "EndingViruz"}) {
       rows += std::string(label) + ",selection,,,\n";
     }
     return rows + ",value,scenario_phase,1,\n";
@@ -52,6 +52,10 @@ TEST_F(ScenarioCheckTest, EachFaultIsReportedAtItsLine) {
            Case{"A,image,../secret,,", "S.csv:2: image Data: picture path \"../secret\" is refused (absolute, .. or a backslash)"},
            Case{"A,chara,Images/Character/Nobody,,", "S.csv:2: chara Data: picture Images/Character/Nobody does not exist"},
            Case{"Street,text,SELECT_NEXT,,", "S.csv:4: label Street is defined twice (first on line 2; that one is used)"},
+           Case{"A,bar_talk,,Street,", "S.csv:2: command bar_talk starts a town service the game does not have yet"},
+           Case{"A,weapon_shop,5100;99999,Street,", "S.csv:2: weapon_shop Data: equipment 99999 does not exist (page 2)"},
+           Case{"A,item_shop,\"1,x\",Street,", "S.csv:2: item_shop Data: item 0 does not exist (page 1)"},
+           Case{"A,weapon_sell,5100,Street,", "S.csv:2: weapon_sell Data: is not read by this command (\"5100\")"},
        }) {
     const auto problems = CheckRows(std::string(c.row) + "\n");
     EXPECT_EQ(problems, (std::vector<std::string>{c.problem})) << c.row;
@@ -67,6 +71,9 @@ TEST_F(ScenarioCheckTest, AGoodRowOfEveryKindPasses) {
                       ",minus_gold,CF_PRICE,Street,\n"
                       ",inn_sleep,Inn,Street,\n"
                       ",unlock_dungeon,1,,\n"
+                      ",weapon_shop,\"5100,9100;11100\",Street,\n"
+                      ",item_shop,,Street,\n"
+                      ",training,Inn,Street,\n"
                       ",comment,anything,at all,\n"
                       ",chara,,,\n"),
             std::vector<std::string>{});

@@ -1,0 +1,6 @@
+#include "game/town/ServiceLinks.h"
+
+ServiceLinks& ServiceLinks::Get() {
+  static ServiceLinks links;
+  return links;
+}
