@@ -97,6 +97,7 @@ int GameSetup::CheckContent() {
   StringCheck::Check(report);
   TableCheck::Check(report);
   EquipCheck::Check(report);
+  EquipCheck::CheckDefaultStock(report);
   ItemCheck::Check(report);
   PictureCheck::Check(report);
   SoundCheck::Check(report);

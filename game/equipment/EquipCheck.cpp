@@ -5,8 +5,10 @@
 
 #include "game/core/ContentReport.h"
 #include "game/core/Lib.h"
+#include "game/core/ShopItemGrid.h"
 #include "game/data/EquipData.h"
 #include "game/equipment/EquipManager.h"
+#include "game/equipment/ShopWindowController.h"
 
 namespace {
 
@@ -46,6 +48,20 @@ void EquipCheck::Check(ContentReport& report) {
       report.Add(file, table.RowLine(static_cast<std::size_t>(record - table.listEquip().data())),
                  "equipment " + std::to_string(id) + " of the new game's outfit does not fit its slot " +
                      std::to_string(slot));
+    }
+  }
+}
+
+void EquipCheck::CheckDefaultStock(ContentReport& report) {
+  EquipData& table = EquipData::GetInstance();
+  const std::string file = table.FileName();
+  const ShopItemGrid stock = ShopItemGrid::Parse(ShopWindowController::EQUIP_ITEM);
+  for (int page = 0; page < stock.GroupMax(); ++page) {
+    for (int i = 0; i < stock.Width(); ++i) {
+      const int id = stock.GetItemId(page, i);
+      if (id != ShopItemGrid::None && table.GetItemData(id) == nullptr) {
+        report.Add(file, 0, "the shop's default stock names equipment " + std::to_string(id) + ", which is not a row");
+      }
     }
   }
 }

@@ -482,7 +482,8 @@ void EquipWindowController::UpdateItemDescription() {
 
   // The weight line of the hands, and the price of this window's action.
   std::string check;
-  if (slot.SlotType != Kind::EquipSlot && compare.hasWeightLine) {
+  const bool isEquipping = type == Type::Normal || type == Type::Buy || type == Type::TakeOut;
+  if (isEquipping && slot.SlotType != Kind::EquipSlot && compare.hasWeightLine) {
     if (compare.excess > 0) {
       check = Lib::GetStringWithColorTag(
           StringData::Format(Str::EWC_FMT_PARAM_OVER_WEIGHT, unknown ? std::string(kUnknown) : TextFormat::Fixed(compare.excess, 1)),

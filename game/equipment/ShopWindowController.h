@@ -19,8 +19,9 @@ class ShopWindowController : public EquipWindowController {
  public:
   enum class AreaType { Town = 0, Dungeon = 1 };
   static constexpr int MAX_SHOP_ITEM = 20;
+  // The stock of a shop opened without a list: the first tier's weapons, then its armour and trinkets.
   static constexpr const char* EQUIP_ITEM =
-      "32,33,34,38,35,3,1,11,5,6,24,25,26,27,28,39,12,15,20,23;47,48,49,50,51,52,53,54,55,56,57,58,59,60,61,62,63";
+      "5100,2100,1100,3100,7100,6100,8100,4100,9100;11100,10100,14100,12100,13100,110,120";
   static constexpr const char* VALUE_NAME_IS_PURCHASED = "_isPurchased";
   static constexpr const char* kObjectName = "ShopWindow";
 

@@ -800,6 +800,7 @@ void TownManager::ReturnScenario(const std::string& label, bool isBackPlace) {
   }
   CloseAllWindows();
   if (UIManager* ui = UIManager::GetInstance()) ui->EnableBottomButton(true);
+  UpdateStatus();  // the gold and the clock strip after what the window did
   if (!scenario_) return;
   scenario_->ClearChoices();
   if (!label.empty()) {

@@ -29,4 +29,14 @@ TEST_F(EquipCheckTest, TheNewGamesOutfitMustBeRowsThatFitTheirSlots) {
   engine::Resources::ClearCache();
 }
 
+TEST_F(EquipCheckTest, TheShopsDefaultStockMustBeRows) {
+  // The fixture's table holds none of the shipped stock: every id is reported, the first one first.
+  ContentReport report;
+  EquipCheck::CheckDefaultStock(report);
+  ASSERT_FALSE(report.Empty());
+  EXPECT_NE(report.Problems()[0].find("the shop's default stock names equipment 5100, which is not a row"),
+            std::string::npos)
+      << report.Problems()[0];
+}
+
 }  // namespace
