@@ -37,7 +37,6 @@ class FuzzHost : public ScenarioHost {
   void EnableSelection() override {}
   void SetCharaImage(const std::string&) override {}
   void SetBGImage(const std::string&) override {}
-  void UpdateBGImage() override {}
   void FadeScreen(bool, std::function<void()> action) override { pending.push_back(std::move(action)); }
   void MovePlace(TownData::Place, bool, bool, std::function<void()> arrived) override {
     pending.push_back(std::move(arrived));

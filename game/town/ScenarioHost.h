@@ -58,8 +58,6 @@ class ScenarioHost {
   virtual void FadeScreenOver(bool cover, float seconds, std::function<void()> action) = 0;
   // The screen's input blocker (the script holds it during a timed service).
   virtual void SetInputDisable(bool isDisable) = 0;
-  // The place's picture for the time of day.
-  virtual void UpdateBGImage() = 0;
   virtual void ClearMessage() = 0;
   // The music playing now, from its start.
   virtual void RestartBGM() = 0;

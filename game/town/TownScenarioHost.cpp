@@ -118,7 +118,6 @@ void TownScenarioHost::FadeScreenOver(bool cover, float seconds, std::function<v
 
 void TownScenarioHost::SetInputDisable(bool isDisable) { town_.SetInputDisable(isDisable); }
 
-void TownScenarioHost::UpdateBGImage() { town_.UpdateBGImage(); }
 
 void TownScenarioHost::ClearMessage() { town_.SetMessage("", false); }
 

@@ -14,7 +14,7 @@ class TownScenarioHost : public ScenarioHost {
   void EnableSelection() override;
   void SetCharaImage(const std::string& path) override;
   void SetBGImage(const std::string& path) override;
-  void UpdateBGImage() override;
+
   void FadeScreen(bool cover, std::function<void()> action) override;
   void MovePlace(TownData::Place place, bool isElapseTime, bool isFade, std::function<void()> arrived) override;
   void UpdateStatus() override;

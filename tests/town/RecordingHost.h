@@ -59,7 +59,6 @@ class RecordingHost : public ScenarioHost {
     Keep(std::move(action));
   }
   void SetInputDisable(bool isDisable) override { Log(isDisable ? "input off" : "input on"); }
-  void UpdateBGImage() override { Log("bg"); }
   void ClearMessage() override { Log("clear message"); }
   void RestartBGM() override { Log("bgm again"); }
   void StartEnding() override { Log("ending"); }

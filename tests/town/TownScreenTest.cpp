@@ -69,6 +69,8 @@ TEST_F(TownScreenTest, TheInnsRefusalHoldsTheScreenWhileItWaits) {
   Player().coinCount = 5;
   StartAt("Inn", 1, PlayerData::FirstDayMorningSecond);
   ASSERT_TRUE(CanPressNode("ButtonDungeon"));
+  TapNode("ButtonSelect1");  // a stay
+  Settle();
   TapNode("ButtonSelect1");  // a night, for 20 gold
   Step(0.5);
   EXPECT_FALSE(CanPressNode("ButtonDungeon"));

@@ -235,7 +235,7 @@ TEST_F(TownServicesTest, TrainingSellsTheMissingExperience) {
   host.Finish();
   EXPECT_EQ(host.Take(), (Events{"clear message", "delay 5/10"}));
   host.Finish();
-  EXPECT_EQ(host.Take(), (Events{"bg", "se LvUp", "status", "uncover 15/10"}));
+  EXPECT_EQ(host.Take(), (Events{"bg of the place", "se LvUp", "status", "uncover 15/10"}));
   EXPECT_EQ(p.playerLv, 2);
   EXPECT_EQ(p.GetHour(), 12);
   host.Finish();
