@@ -658,16 +658,7 @@ void EquipWindowController::SellItem(EquipSelect& slot) {
   // The gold reaches the store before the removal writes the file, so the file has both or neither.
   player.AddGold(piece->equipData->SellPrice());
   player.Save(false);
-  EquipManager& equip = EquipManager::GetInstance();
-  if (slot.SlotType == Kind::EquipSlot) {
-    const auto equipSlot = static_cast<EquipType>(slot.ItemIndex);
-    equip.RemoveEquipSlotItem(equipSlot, false, true);
-    if (equipSlot == EquipType::Weapon) ChangeWeapon();
-  } else {
-    equip.DropItem(slot.ItemIndex);
-  }
-  PlayerStatus::GetInstance().ChangeParamByEquip();
-  UpdateItemList();
+  RemovePiece(slot);
   ShowMessage(StringData::Get(Str::WS_MSG_THANKS));
 }
 
@@ -747,10 +738,7 @@ void EquipWindowController::OnClickDropButton() {
   }
 }
 
-void EquipWindowController::DropItem(EquipSelect& slot) {
-  const EquipItemInfo* piece = LivePiece(slot);
-  if (piece == nullptr) return;
-  const std::string name = piece->Name();
+void EquipWindowController::RemovePiece(EquipSelect& slot) {
   EquipManager& equip = EquipManager::GetInstance();
   if (slot.SlotType == Kind::EquipSlot) {
     const auto equipSlot = static_cast<EquipType>(slot.ItemIndex);
@@ -761,6 +749,13 @@ void EquipWindowController::DropItem(EquipSelect& slot) {
   }
   PlayerStatus::GetInstance().ChangeParamByEquip();
   UpdateItemList();
+}
+
+void EquipWindowController::DropItem(EquipSelect& slot) {
+  const EquipItemInfo* piece = LivePiece(slot);
+  if (piece == nullptr) return;
+  const std::string name = piece->Name();
+  RemovePiece(slot);
   ShowMessage(StringData::Format(Str::EWC_FMT_DROP_ITEM, name));
   AfterChangeInBattle();
 }

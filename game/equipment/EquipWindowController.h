@@ -182,6 +182,8 @@ class EquipWindowController : public engine::Behaviour {
   void CollectSlots();
   void OnClickEquipItem(Str format, const std::string& name, int index);
   void OnClickEquipAfter(Str format, const std::string& name);
+  // The piece leaves its equip slot (forced, not into the bag) or the bag; status and list refreshed.
+  void RemovePiece(EquipSelect& slot);
   void DropItem(EquipSelect& slot);
   void SellItem(EquipSelect& slot);
   void PowerUpItem(EquipSelect& slot, int price);
