@@ -153,10 +153,24 @@ void CardManager::RefreshSlot(int index) {
   const CardStatus* status = row.Get(index);
   if (card == nullptr || status == nullptr || !card->image) return;
   card->image->sprite = CardPicture(*status);
-  // The text view names the card: its picture alone does not say which it is.
-  card->altText = status->IsEmpty()     ? std::string()
-                  : status->IsSpecial ? StringData::Format(Str::BE_FMT_SPECIAL_CARD_TEXT, status->CardName())
-                                      : status->CardName();
+  UpdateAltText(index);
+}
+
+void CardManager::UpdateAltText(int index) {
+  engine::Node* card = GetCardImage(index);
+  const CardStatus* status = row.Get(index);
+  if (card == nullptr || status == nullptr) return;
+  // The text view names the card (its picture alone does not say which it is) and, as the window greys it
+  // or lays a stone guard over it, says when it cannot be picked up.
+  std::string text = status->IsEmpty()     ? std::string()
+                     : status->IsSpecial ? StringData::Format(Str::BE_FMT_SPECIAL_CARD_TEXT, status->CardName())
+                                         : status->CardName();
+  const engine::Node* guard = guards_[static_cast<std::size_t>(index)];
+  const bool guarded = guard != nullptr && guard->IsActiveSelf();
+  if (!text.empty() && (!enabled_[static_cast<std::size_t>(index)] || guarded)) {
+    text = StringData::Format(Str::BE_FMT_CARD_LOCKED_TEXT, text);
+  }
+  card->altText = text;
 }
 
 void CardManager::RefreshAll() {
@@ -275,6 +289,7 @@ void CardManager::SetCardEnable(int index, bool isEnable) {
   enabled_[s] = isEnable;
   if (CardUseCheck* check = GetCardUseCheck(index)) check->SetHandlerEnabled(isEnable);
   if (engine::Node* card = GetCardImage(index); card != nullptr && card->image) card->image->color = isEnable ? kWhite : kGrey;
+  UpdateAltText(index);
 }
 
 void CardManager::SetEnableCard(bool isEnable) {
@@ -313,6 +328,7 @@ void CardManager::ShowCardGuard(bool /*isShow*/, bool isSave) {
   const int phase = PlayerData::GetInstance().countStonePhase;
   for (int i = 0; i < CardMax; ++i) {
     if (engine::Node* guard = guards_[static_cast<std::size_t>(i)]) guard->SetActive(phase >= i + 1);
+    UpdateAltText(i);
   }
   if (isSave) Save(false);
 }

@@ -102,6 +102,7 @@ class CardManager : public engine::Behaviour {
  private:
   void Bind();
   void SetCardEnable(int index, bool isEnable);
+  void UpdateAltText(int index);
   engine::Task ShuffleCardStart(std::function<void()> dealt, std::function<void()> done);
   engine::Node* rowNode_ = nullptr;
   engine::Node* cardGuard_ = nullptr;
