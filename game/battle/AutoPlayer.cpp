@@ -1,5 +1,8 @@
 #include "game/battle/AutoPlayer.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/battle/CardUse.h"
 #include "game/battle/EnemyPhase.h"
 #include "game/core/PlayerData.h"
@@ -11,10 +14,20 @@ using Next = BattleSession::Next;
 }  // namespace
 
 AutoPlayer::Report AutoPlayer::Fight(const Entity_DungeonEvent::Param* row, const std::vector<int>& monsterIds) {
+  return FightBattle(row, EnemyType::Normal, monsterIds);
+}
+
+AutoPlayer::Report AutoPlayer::FightBattle(const Entity_DungeonEvent::Param* row, EnemyType type,
+                                           const std::vector<int>& monsterIds) {
   Report report;
   BattleSession& session = *session_;
   PlayerData& player = PlayerData::GetInstance();
-  const auto start = session.StartWith(row, DungeonLinks::EnemyType::Normal, false, monsterIds);
+  if (type == EnemyType::Tournament) {
+    session.state.indexTournamentEnemy = 0;
+    session.state.isTournamentRewardGet = false;
+  }
+  const auto start = monsterIds.empty() ? session.Start(row, type, false, -1)
+                                        : session.StartWith(row, type, false, monsterIds);
   if (!start.started) return report;
   EnemyPhase enemies(session);
   Next next = session.DecideFirstMove(false).monstersFirst ? Next::MonsterPhase : Next::PlayerTurn;
@@ -38,9 +51,16 @@ AutoPlayer::Report AutoPlayer::Fight(const Entity_DungeonEvent::Param* row, cons
     }
     if (next == Next::Victory) {
       const BattleSession::Victory victory = session.Win();
+      report.exp += victory.exp;
+      report.gold += victory.gold;
+      if (victory.tournamentNext) {
+        ++report.bouts;
+        if (!session.StartNextOpponent().started) break;
+        next = session.DecideFirstMove(false).monstersFirst ? Next::MonsterPhase : Next::PlayerTurn;
+        continue;
+      }
+      if (victory.tournamentDone) ++report.bouts;
       session.EndBattleWork();
-      report.exp = victory.exp;
-      report.gold = victory.gold;
       report.outcome = Outcome::Won;
       break;
     }
@@ -65,7 +85,8 @@ AutoPlayer::Report AutoPlayer::Fight(const Entity_DungeonEvent::Param* row, cons
       continue;
     }
     if (shuffleFirst && report.turns == 1 && session.Shuffle()) ++report.actions[Shuffle];
-    for (int guard = 0; guard < 20 && !session.state.IsDeadAllMonsters() && PlayOneAction(report); ++guard) {
+    for (int guard = 0; guard < 20 && !session.state.IsDeadAllMonsters(); ++guard) {
+      if (PlayOneAction(report) == Step::EndTurn) break;
     }
     ++report.actions[TurnEnd];
     session.EndPlayerTurn();
@@ -75,85 +96,147 @@ AutoPlayer::Report AutoPlayer::Fight(const Entity_DungeonEvent::Param* row, cons
   return report;
 }
 
-bool AutoPlayer::PlayOneAction(Report& report) {
+int AutoPlayer::WeakestMonster() const {
+  const BattleSession& session = *session_;
+  int weakest = -1;
+  for (int i = 0; i < session.state.GetMonsterCount(); ++i) {
+    if (!session.IsLivingMonster(i)) continue;
+    const int hp = session.state.listMonsterInfo[static_cast<std::size_t>(i)].data.MonsterHp;
+    if (weakest < 0 || hp < session.state.listMonsterInfo[static_cast<std::size_t>(weakest)].data.MonsterHp) {
+      weakest = i;
+    }
+  }
+  return weakest;
+}
+
+bool AutoPlayer::AnyMonsterDueNext() const {
+  for (const MonsterInfo& info : session_->state.listMonsterInfo) {
+    if (!info.data.IsDead() && info.data.TurnCount + 1 >= info.data.MaxTurn()) return true;
+  }
+  return false;
+}
+
+AutoPlayer::Step AutoPlayer::PlayOneAction(Report& report) {
   BattleSession& session = *session_;
   CardUse use(session);
   PlayerData& player = PlayerData::GetInstance();
   CardRow& row = session.Row();
-  const int maxHp = player.PlayerMaxHp();
-  int target = -1;
-  for (int i = 0; i < session.state.GetMonsterCount(); ++i) {
-    if (session.IsLivingMonster(i)) {
-      target = i;
+  const int target = WeakestMonster();
+  if (target < 0) return Step::EndTurn;
+  const MonsterInfo& monster = session.state.listMonsterInfo[static_cast<std::size_t>(target)];
+  auto card = [&row](int slot) -> const CardStatus& { return row.cards[static_cast<std::size_t>(slot)]; };
+  auto playable = [&](int slot) { return !card(slot).IsEmpty() && use.IsCanAttackCard(card(slot)); };
+  const bool low = static_cast<long long>(player.playerHp) * 100 <
+                   static_cast<long long>(player.PlayerMaxHp()) * lowHpPercent;
+
+  // Hurt: the strongest magical card heals (and cures more the higher its level).
+  int heal = -1;
+  for (int slot = 0; slot < CardRow::CardMax; ++slot) {
+    if (playable(slot) && card(slot).IsMagical() && (heal < 0 || card(slot).CardLevel > card(heal).CardLevel)) {
+      heal = slot;
+    }
+  }
+  if (low && heal >= 0 && use.UseOnPlayer(heal).kind == CardUse::Kind::Heal) {
+    ++report.actions[Heal];
+    return Step::Acted;
+  }
+
+  // Special cards cost nothing; skill cards are the row's strongest.
+  for (int slot = 0; slot < CardRow::CardMax; ++slot) {
+    if (!playable(slot) || (!card(slot).IsSpecial && !card(slot).IsSkill())) continue;
+    const CardUse::Kind kind = use.UseOnMonster(slot, target).kind;
+    if (kind == CardUse::Kind::Refused) continue;
+    ++report.actions[kind == CardUse::Kind::Attack ? Attack : kind == CardUse::Kind::Magic ? Cast : Skill];
+    return Step::Acted;
+  }
+
+  // What a level 1 physical card would deal: the yardstick of a magical card's worth.
+  CardStatus yardstick;
+  for (int slot = 0; slot < CardRow::CardMax; ++slot) {
+    if (card(slot).IsPhysical()) {
+      yardstick = card(slot);
       break;
     }
   }
-  if (target < 0) return false;
-  auto playable = [&](int slot) {
-    const CardStatus* card = row.Get(slot);
-    return card != nullptr && !card->IsEmpty() && use.IsCanAttackCard(*card);
+  const int physicalPerPoint =
+      yardstick.IsEmpty() ? 0 : use.GetDirectDamage(yardstick, monster, 0) / std::max(1, yardstick.CardLevel);
+  auto castWorth = [&](const CardStatus& c) {
+    return use.GetMagicDamage(c, monster) * 100 >= physicalPerPoint * std::max(1, c.CardLevel) * castWorthPercent;
   };
-  // Hurt: a magical card heals; low: a physical card guards.
-  for (int slot = 0; slot < CardRow::CardMax; ++slot) {
-    const CardStatus& card = row.cards[static_cast<std::size_t>(slot)];
-    if (!playable(slot)) continue;
-    if (card.IsMagical() && player.playerHp * 2 < maxHp) {
-      if (use.UseOnPlayer(slot).kind == CardUse::Kind::Heal) {
-        ++report.actions[Heal];
-        return true;
-      }
-    }
-    if (card.IsPhysical() && player.playerHp * 3 < maxHp * 2 && player.skillUpPercentDef == 0.0f) {
-      if (use.UseOnPlayer(slot).kind == CardUse::Kind::Guard) {
-        ++report.actions[Guard];
-        return true;
-      }
-    }
-  }
-  // Merge two cards.
-  if (session.Gauge().IsCanMatchCard()) {
-    for (int a = 0; a < CardRow::CardMax; ++a) {
-      for (int b = 0; b < CardRow::CardMax; ++b) {
-        if (a != b && session.Merge(a, b).done) {
-          ++report.actions[Merge];
-          return true;
-        }
+
+  // A magical card not worth casting goes into a skill card with a physical card of its level, when the
+  // gauge pays for the merge and the skill card after it.
+  for (int a = 0; a < CardRow::CardMax; ++a) {
+    if (!card(a).IsMagical() || castWorth(card(a))) continue;
+    for (int b = 0; b < CardRow::CardMax; ++b) {
+      if (b == a || !card(b).IsPhysical() || card(b).CardLevel != card(a).CardLevel) continue;
+      if (session.Gauge().countGauge < ActionGauge::CostMerge + card(b).CardLevel) continue;
+      if (CardUse::WeaponSkill() == nullptr) continue;
+      if (session.Merge(a, b).done) {
+        ++report.actions[Merge];
+        return Step::Acted;
       }
     }
   }
-  // Skill cards first, then the strongest card the gauge pays for.
+
+  // Hurt, nothing to heal with, a monster about to act: a physical card guards, the last thing this turn.
+  if (low && heal < 0 && AnyMonsterDueNext() && player.skillUpPercentDef == 0.0f) {
+    int guard = -1;
+    for (int slot = 0; slot < CardRow::CardMax; ++slot) {
+      if (playable(slot) && card(slot).IsPhysical() && (guard < 0 || card(slot).CardLevel > card(guard).CardLevel)) {
+        guard = slot;
+      }
+    }
+    if (guard >= 0 && use.UseOnPlayer(guard).kind == CardUse::Kind::Guard) {
+      ++report.actions[Guard];
+      return Step::EndTurn;
+    }
+  }
+
+  // The card that deals the most per gauge point on the weakest monster.
   int best = -1;
+  long long bestScore = std::numeric_limits<long long>::min();
   for (int slot = 0; slot < CardRow::CardMax; ++slot) {
     if (!playable(slot)) continue;
-    const CardStatus& card = row.cards[static_cast<std::size_t>(slot)];
-    if (card.IsSkill()) {
-      best = slot;
-      break;
+    const CardStatus& c = card(slot);
+    int damage = 0;
+    if (c.IsPhysical()) {
+      damage = use.GetDirectDamage(c, monster, 0);
+    } else if (c.IsMagical() && castWorth(c)) {
+      damage = use.GetMagicDamage(c, monster);
+    } else {
+      continue;
     }
-    if (best < 0 || card.CardLevel > row.cards[static_cast<std::size_t>(best)].CardLevel) best = slot;
+    // Per point, in hundredths; a card that finishes the target is as good as its damage allows.
+    const int needed = std::min(damage, monster.data.MonsterHp);
+    const long long score = static_cast<long long>(needed) * 100 / std::max(1, c.CardLevel);
+    if (score > bestScore) {
+      bestScore = score;
+      best = slot;
+    }
   }
   if (best >= 0) {
-    const CardUse::Result result = use.UseOnMonster(best, target);
-    switch (result.kind) {
-      case CardUse::Kind::Attack:
-        ++report.actions[Attack];
-        return true;
-      case CardUse::Kind::Magic:
-        ++report.actions[Cast];
-        return true;
-      case CardUse::Kind::Skill:
-      case CardUse::Kind::MagicBoost:
-      case CardUse::Kind::SelfSkill:
-        ++report.actions[Skill];
-        return true;
-      default:
-        break;
+    const CardUse::Kind kind = use.UseOnMonster(best, target).kind;
+    if (kind == CardUse::Kind::Attack) {
+      ++report.actions[Attack];
+      return Step::Acted;
+    }
+    if (kind == CardUse::Kind::Magic) {
+      ++report.actions[Cast];
+      return Step::Acted;
     }
   }
-  // Nothing to play: a fresh hand when the gauge allows it.
-  if (session.Shuffle()) {
-    ++report.actions[Shuffle];
-    return true;
+
+  // Nothing worth playing in the row: a fresh hand when the gauge allows it and the row holds no card the
+  // next turn's points would pay for.
+  bool anyUseful = false;
+  for (int slot = 0; slot < CardRow::CardMax; ++slot) {
+    const CardStatus& c = card(slot);
+    if (c.IsPhysical() || c.IsSkill() || (c.IsMagical() && castWorth(c))) anyUseful = true;
   }
-  return false;
+  if (!anyUseful && session.Shuffle()) {
+    ++report.actions[Shuffle];
+    return Step::Acted;
+  }
+  return Step::EndTurn;
 }

@@ -113,11 +113,14 @@ void BattleSession::BringInMonsters(int monsterId) {
   state.listMonsterInfo.clear();
   state.lastDeadMonsterIndex = -1;
   if (state.enemyType == EnemyType::ScenarioBattle) state.IsInScenarioBattle = true;
+  // Only a tournament reads the facts: they name characters a table may not hold yet, which is logged.
+  const MonsterChoice::TournamentFacts facts =
+      state.enemyType == EnemyType::Tournament ? MonsterChoice::CurrentTournamentFacts() : MonsterChoice::TournamentFacts{};
   const auto ids = !fixedMonsterIds_.empty()
                        ? fixedMonsterIds_
                        : MonsterChoice::MonsterIds(state.enemyType, state.dungeonEvent, monsterId,
-                                                   state.indexTournamentEnemy, MonsterChoice::CurrentTournamentFacts(),
-                                                   engine::Random::Get(), MonsterChoice::TableLookup);
+                                                   state.indexTournamentEnemy, facts, engine::Random::Get(),
+                                                   MonsterChoice::TableLookup);
   for (int id : ids) AddMonster(id);
   if (state.enemyType == EnemyType::Tutorial && !state.listMonsterInfo.empty()) {
     auto& data = state.listMonsterInfo.front().data;
