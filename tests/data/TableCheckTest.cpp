@@ -85,7 +85,7 @@ TEST_F(TableCheckTest, ReferencesRangesAndPercentagesOfACopiedSet) {
        "QUEST_REQUESTER_FOREMAN,2,QUEST_DESC_003,2,QUEST_SHORT_003,-1,-1,-1,502,");
   edit("QuestData", "QUEST_DESC_002,1,QUEST_SHORT_002,-1,-1,-1,1,", "QUEST_DESC_002,1,QUEST_SHORT_002,-1,-1,-1,-1,");
   edit("DungeonData", ",3,湿った", ",2147483647,湿った");
-  edit("MonsterData", "Mon_Rat_Warden,地下蔵の番人,3,3,378,30,5,23,23,0,", "Mon_Rat_Warden,地下蔵の番人,3,3,378,30,5,23,23,30,");
+  edit("MonsterData", "Mon_Rat_Warden,地下蔵の番人,3,3,378,42,5,32,23,0,", "Mon_Rat_Warden,地下蔵の番人,3,3,378,42,5,32,23,30,");
   const auto problems = CheckRoot(copy.path().string());
   const std::vector<std::string> parts = {
       "DungeonEvent.csv:2: listMonsterInfo: percentages add up to 90, not 100",
@@ -158,7 +158,7 @@ TEST_F(TableCheckTest, NamedRecordsFindsAndWeaponSkillsOfACopiedSet) {
   const Fault faults[] = {
       {"MaterialData", "\n20,Mat_SilverIngot", "\n41,Mat_Spare,予備,Spare,1,,\n20,Mat_SilverIngot",
        "MaterialData.csv:21: Id: 41 is outside 1..40"},
-      {"MonsterData", ",22,5,10,0,0,0,0,0,0,0,0,1,2,1,8,12100,", ",22,5,10,0,0,0,0,0,0,0,0,1,2,-1,8,12100,",
+      {"MonsterData", ",22,5,10,0,0,0,0,0,0,0,0,2,2,1,8,12100,", ",22,5,10,0,0,0,0,0,0,0,0,2,2,-1,8,12100,",
        "MonsterData.csv:2: DropItemRate: 8 with no DropItemId"},
       {"DungeonEvent", "\n1,1,30,40,4,6,3,8,2,2,0,1,4,0,0,0,0,10,221,", "\n1,1,30,40,4,6,3,8,2,2,0,1,4,0,0,0,0,10,-1,",
        "DungeonEvent.csv:2: MonsterIdGod: the floor has goddess statues (God 2) but no monster"},
@@ -173,7 +173,7 @@ TEST_F(TableCheckTest, NamedRecordsFindsAndWeaponSkillsOfACopiedSet) {
        "MonsterData.csv:75: the battle tutorial: monster 999 runs away (ActRate01 10)"},
       // the same sentinel stands as the tutorial floor's boss
       {"MonsterData", "", "", "DungeonEvent.csv:29: MonsterIdBoss: monster 999 runs away (ActRate01 10)"},
-      {"MonsterData", "Mon_Fighter_Sorel,華剣のソレル,2,0,253,83,10,10,26,0,", "Mon_Fighter_Sorel,華剣のソレル,2,0,253,83,10,10,26,5,",
+      {"MonsterData", "Mon_Fighter_Sorel,華剣のソレル,2,0,253,102,10,10,26,0,", "Mon_Fighter_Sorel,華剣のソレル,2,0,253,102,10,10,26,5,",
        "MonsterData.csv:71: tournament 25: monster 626 runs away (ActRate01 5)"},
       {"EquipData", "\n1010,Eq_Hammer0", "\n1011,Eq_Hammer0", "EquipData.csv: the battle tutorial hands out equipment 1010, which must be a weapon"},
       {"ItemData", "\n4,Item_SoftStone", "\n31,Item_SoftStone", "ItemData.csv: the dungeon merchant sells item 4, which is missing"},
