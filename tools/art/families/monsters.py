@@ -261,11 +261,21 @@ def golem(b, c):
             b.line([(50, 50), (50 + 12 * math.cos(a), 50 + 12 * math.sin(a))], "#8a7a6a", 2)
         for crack in ([(30, 40), (36, 56)], [(70, 40), (64, 58)]):
             b.line(crack, c["accent"], 3)
-    if c["feature"] == "cracks":
+    if c["feature"] in ("cracks", "tome"):
         for crack in ([(34, 40), (44, 50), (40, 62), (50, 70)], [(66, 36), (58, 48), (64, 58)],
                       [(24, 56), (30, 64)], [(76, 52), (70, 62)]):
             b.line(crack, c["accent"], 3.2)
             b.d.glow(crack[1][0] * b.k, crack[1][1] * b.k, 10 * b.k, c["accent"], 0.4)
+    if c["feature"] == "tome":
+        # The Silent Archivist: an open book set in its chest, cold light on its pages, frost on the shoulders.
+        b.d.glow(50 * b.k, 50 * b.k, 26 * b.k, c["accent"], 0.5)
+        b.poly([(33, 42), (49, 46), (49, 64), (33, 60)], "#f0ead8", line=2, highlight=False)
+        b.poly([(51, 46), (67, 42), (67, 60), (51, 64)], "#e4dcc4", line=2, highlight=False)
+        for y in (49, 53, 57):
+            b.line([(36, y - 2), (46, y)], "#8a8aa0", 1)
+            b.line([(54, y), (64, y - 2)], "#8a8aa0", 1)
+        for x0 in (16, 22, 28, 66, 72, 78):
+            b.poly([(x0, 30), (x0 + 5, 30), (x0 + 2.5, 38)], c["accent"], line=1.2, highlight=False)
     b.eye(43, 20, 4, c["eye"], look=(0, 0))
     b.eye(57, 20, 4, c["eye"], look=(0, 0))
 
@@ -359,6 +369,11 @@ def skeleton(b, c):
     """An upright skeleton holding a weapon; the accent is what clings to the bones."""
     b.ground(50, 28)
     bone = c["body"]
+    bell = c["feature"] == "bell"
+    if bell:
+        # The Bellkeeper: a drowned shroud over its shoulders, torn at the hem.
+        b.poly([(34, 30), (66, 30), (74, 52), (76, 74), (68, 70), (62, 78), (56, 70), (50, 80), (44, 70), (38, 78),
+                (32, 70), (24, 74), (26, 52)], shade(c["accent"], -0.18), highlight=False)
     for lx in (42, 58):
         b.line([(lx, 66), (lx + (lx - 50) * 0.2, 92)], b.d.outline, 7)
         b.line([(lx, 66), (lx + (lx - 50) * 0.2, 92)], bone, 4)
@@ -373,8 +388,19 @@ def skeleton(b, c):
     for side in (-1, 1):
         b.line([(50 + side * 10, 38), (50 + side * 20, 54), (50 + side * 22, 66)], b.d.outline, 7)
         b.line([(50 + side * 10, 38), (50 + side * 20, 54), (50 + side * 22, 66)], bone, 4)
-    b.line([(72, 70), (82, 18)], b.d.outline, 6)
-    b.line([(72, 70), (82, 18)], "#b8bec8", 3.5)
+    if bell:
+        # The great bell it still rings, hanging from its hand by a rope.
+        bronze = mix("#9a7a3a", c["accent"], 0.35)
+        b.line([(72, 66), (80, 70)], "#6a5a40", 2.2)
+        b.blob([(75, 70), (85, 70), (88, 80), (96, 94), (64, 94), (72, 80)], bronze, tension=0.35)
+        b.d.ellipse(80 * b.k, 94 * b.k, 16 * b.k, 3 * b.k, shade(bronze, -0.3),
+                    extra='stroke="%s" stroke-width="%.1f"' % (b.d.outline, b.d.outline_width() * 0.6))
+        b.d.circle(80 * b.k, 96 * b.k, 2.6 * b.k, "#3a3020")
+        b.line([(70, 84), (90, 84)], shade(bronze, 0.15), 1.4)
+        b.d.glow(80 * b.k, 84 * b.k, 20 * b.k, c["eye"], 0.25)
+    else:
+        b.line([(72, 70), (82, 18)], b.d.outline, 6)
+        b.line([(72, 70), (82, 18)], "#b8bec8", 3.5)
     b.blob([(38, 12), (62, 12), (66, 28), (58, 36), (42, 36), (34, 28)], bone, lit=0.15)
     b.eye(44, 24, 4, "#1a1214", pupil=c["eye"], look=(0, 0), glow=False)
     b.eye(56, 24, 4, "#1a1214", pupil=c["eye"], look=(0, 0), glow=False)
