@@ -236,11 +236,22 @@ def hound(b, c):
     if c["feature"] == "mane":
         flames = [(14, 46), (18, 24), (26, 34), (30, 14), (38, 30), (46, 18), (50, 40), (40, 58), (24, 58)]
         b.blob(flames, c["accent"], tension=0.35, lit=0.2)
+    elif c["feature"] == "ruff":
+        # A mother wolf's shaggy ruff in jagged tufts, and the grey stripe down her back.
+        ruff = [(12, 50), (10, 38), (18, 40), (16, 26), (26, 32), (28, 18), (36, 30), (42, 20), (46, 34), (54, 30),
+                (50, 44), (56, 50), (46, 56), (44, 66), (36, 60), (30, 68), (26, 58), (18, 62)]
+        b.poly(ruff, c["accent"], lit=0.1)
+        b.line([(50, 44), (64, 43), (80, 50)], shade(c["body"], -0.18), 2.2, smooth=True)
     b.blob([(6, 44), (14, 32), (30, 30), (38, 42), (32, 54), (12, 54)], shade(c["body"], 0.05))
     b.poly([(18, 32), (20, 18), (28, 30)], c["body"])
     b.poly([(6, 44), (0, 48), (8, 52)], "#1a1010")
     b.poly([(10, 50), (30, 50), (26, 56), (14, 56)], "#f4ead0", line=1.5, highlight=False)
     b.eye(22, 40, 4.2, c["eye"], slit=True)
+    if c["feature"] == "ruff":
+        # Bared fangs and an old scar over the eye.
+        for fx in (14, 22):
+            b.poly([(fx - 1.6, 50), (fx + 1.6, 50), (fx, 55)], "#ffffff", line=0.8, highlight=False)
+        b.line([(16, 33), (27, 47)], shade(c["body"], -0.35), 1.6)
 
 
 def golem(b, c):
