@@ -161,8 +161,9 @@ void ItemUseController::UseItemAfter(const InUse& use) {
   DropUsedItem(use);
   PlayerData& player = PlayerData::GetInstance();
   player.ShowStatus();
-  // The effect and the spent item reach the file together.
-  player.Save(true);
+  // The effect and the spent item reach the file together. In battle that flush is the battle's own
+  // save, after the item's three points are taken (StartCloseWindowInBattle follows at once).
+  player.Save(Battle() == nullptr);
 }
 
 void ItemUseController::HandOver(const InUse& use, ItemUse::BattleItem battleItem) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "dungeon/DungeonScreenFixture.h"
+#include "engine/Log.h"
 #include "game/battle/BattleEvent.h"
 #include "game/battle/CardManager.h"
 #include "game/battle/HeatGaugeManager.h"
@@ -188,7 +189,22 @@ TEST_F(ItemUseInBattleTest, AnItemOnThePlayerCostsThreePointsAndTheTurnGoesOn) {
   Player().AddDamage(30);
   const int hp = Player().PlayerHp();
   ASSERT_EQ(Gauge(), 5);
+  // Every file the use writes that holds the herb spent also holds its three points taken.
+  std::vector<std::string> flushed;
+  struct SinkGuard {
+    engine::Log::Sink previous;
+    ~SinkGuard() { engine::Log::SetSink(previous); }
+  } guard{engine::Log::SetSink([&](engine::Log::Level, std::string_view line) {
+    if (line.find("PlayerData.Save: isFlush = True") != std::string_view::npos) flushed.push_back(SaveFile());
+  })};
   ASSERT_EQ(Uses().Use(0), Kind::Consumed);
+  engine::Log::SetSink(guard.previous);
+  ASSERT_FALSE(flushed.empty());
+  for (const std::string& file : flushed) {
+    if (file.find("Story.ItemLoad.DataList : 11 : System.String") == std::string::npos) continue;
+    EXPECT_NE(file.find("Story.HeatGaugeManager.countGauge : 2 : System.Int32"), std::string::npos);
+  }
+  EXPECT_NE(flushed.back().find("Story.ItemLoad.DataList : 11 : System.String"), std::string::npos);
   EXPECT_EQ(Player().PlayerHp(), hp + 30);
   EXPECT_EQ(Gauge(), 2);
   EXPECT_FALSE(Battle().CanEndTurn()) << "nothing else is played while the window closes";
