@@ -10,6 +10,7 @@
 #include "game/data/Entity_MonsterData.h"
 #include "game/dungeon/RandomEvent.h"
 #include "game/dungeon/TreasureEvent.h"
+#include "game/dungeon/TreasureRules.h"
 #include "game/equipment/EquipManager.h"
 #include "game/items/ItemManager.h"
 #include "game/items/MaterialManager.h"
@@ -194,6 +195,38 @@ TEST_F(RandomEventTest, ABattleAnEventRaisesOwnsTheScreenAndNoAreaIsShownBesideI
   }
 }
 
+TEST_F(RandomEventTest, ARopesTrapHurtsLessForAPlayedCardAndFullyWithoutAFittingOne) {
+  struct Case {
+    const char* what;
+    int pull;  // the pull's draw: below 40 the magic wall, below 80 the rocks
+    bool playsCard;
+    int damage;
+  } const cases[] = {
+      {"the magic wall, a level 1 magic card played", 0, true, 40},  // 1 x 50 less a fifth
+      {"the rocks, no physical card in the row", 50, false, 50},
+  };
+  for (const auto& c : cases) {
+    EnterCorridor();
+    for (int i = 0; i < 5; ++i) CardManager::GetInstance()->SetCardData(i, 16);  // magic, level 1
+    Player().playerHp = 100;
+    Start(Type::Rope);
+    Script({c.pull});
+    Press(1);  // pull
+    if (c.playsCard) {
+      ASSERT_EQ(Dungeon().CardWaitType, CardWait::RopeMagicWall) << c.what;
+      EXPECT_FALSE(CanTap("ButtonGiveUp")) << c.what << ": a trap cannot be given up";
+      Script(std::vector<int>(10, 2000000000));  // the card does not stop it
+      Dungeon().NotifyDragCard(CardManager::GetInstance()->GetCardStatus(0));
+      Settle();
+    }
+    EXPECT_EQ(Player().playerHp, 100 - c.damage) << c.what;
+    EXPECT_FALSE(CardManager::GetInstance()->RowNode()->IsActiveSelf()) << c.what;
+    ExpectCorridorBack(c.what);
+    EXPECT_EQ(Here()->Event, DungeonArea::TypeEvent::RopeEnd) << c.what << ": the rope is pulled for good";
+    engine::SceneManager::Get().Unload();
+  }
+}
+
 // ---- finds ---------------------------------------------------------------------------------------------
 
 Entity_MonsterData::Param Dropping(int itemId, int materialId) {
@@ -266,6 +299,41 @@ TEST_F(RandomEventTest, LeavingTheDungeonDuringAFindKeepsItButRunsNoEndActionAnd
   // The action belonged to the visit that was left; a late area display would draw over the town.
   EXPECT_EQ(ends, 0);
   EXPECT_FALSE(Dungeon().IsBusy());
+}
+
+// ---- the crystal and room chests -------------------------------------------------------------------------
+
+TEST_F(RandomEventTest, ACrystalChestIsPaidOnceWhenTheStonesSufficeAndARoomChestIsFree) {
+  EnterCorridor();
+  const int price = TreasureRules::GetCrystalPrice(kDungeonId, 0);
+  const std::size_t before = EquipManager::GetInstance().ListItem().size();
+  Player().stoneCount = price - 1;
+  Start(Type::TreasureEx);
+  Press(1);  // too few stones: said, nothing paid, the chest stays
+  Tap(SceneNow().Find("ButtonOk"));
+  Settle();
+  EXPECT_EQ(Player().stoneCount, price - 1);
+  EXPECT_TRUE(Event().IsEventRunning());
+  EXPECT_TRUE(CanPress(1));
+  Player().stoneCount = price;
+  Press(1);
+  EXPECT_EQ(Player().stoneCount, 0);
+  EXPECT_EQ(EquipManager::GetInstance().ListItem().size(), before + 1);
+  ExpectCorridorBack("after the crystal chest");
+
+  // A lit room's chest costs nothing and is spent for good.
+  DungeonArea* room = FindKind(DungeonArea::TypeArea::DarkRoom);
+  ASSERT_NE(room, nullptr);
+  room->Event = DungeonArea::TypeEvent::Treasure;
+  StandOn(room);
+  Press(1);  // light
+  ASSERT_TRUE(Event().IsEventRunning());
+  Player().stoneCount = 3;
+  Press(1);
+  EXPECT_EQ(Player().stoneCount, 3);
+  EXPECT_EQ(EquipManager::GetInstance().ListItem().size(), before + 2);
+  EXPECT_EQ(room->Event, DungeonArea::TypeEvent::RoomEventEnd);
+  EXPECT_FALSE(Event().IsEventRunning());
 }
 
 }  // namespace
