@@ -7,6 +7,7 @@ gets the generic shade of its size. Bosses are drawn by hand (assets/Art/Images/
 the generated picture."""
 
 import csv
+import hashlib
 import math
 import os
 
@@ -318,6 +319,18 @@ def fighter(b, c):
     cloth = c["body"]
     dark = shade(cloth, -0.3)
     weapon = c["feature"]
+    # Each challenger gets its own hair and headgear, and some a cape, chosen from its name so a row keeps
+    # its look while the arena's line-up differs at a glance.
+    # (A seasoned return of the same challenger, "...2", keeps the first one's look.)
+    key = int(hashlib.md5(c.get("name", "").rstrip("0123456789").encode()).hexdigest()[:8], 16)
+    style = key % 4
+    caped = (key // 4) % 3 == 0
+    hair = ("#2a1a14", "#5a3a20", "#a8702a", "#d8c08a", "#8a2a1a", "#c8c8d0")[(key // 12) % 6]
+    if weapon == "spear":
+        hair = "#d8d4cc"
+    if caped:
+        b.poly([(32, 26), (68, 26), (80, 86), (66, 82), (50, 88), (34, 82), (20, 86)], shade(c["accent"], -0.3),
+               highlight=False)
     # Legs apart, boots.
     b.blob([(40, 60), (50, 60), (44, 90), (32, 90)], dark, tension=0.2)
     b.blob([(52, 60), (62, 60), (70, 90), (58, 90)], dark, tension=0.2)
@@ -366,9 +379,20 @@ def fighter(b, c):
             (fist[0] - r, fist[1] + r)], skin if weapon != "fists" else "#c84a3a", tension=0.6)
     # Head: a smaller head on a neck, hair, brows, eyes, a set mouth.
     b.blob([(46, 22), (54, 22), (54, 28), (46, 28)], skin, tension=0.3)
+    if style == 1:
+        # Long hair falling behind the shoulders.
+        b.blob([(37, 10), (42, 1), (58, 1), (63, 10), (64, 30), (58, 32), (56, 14), (44, 14), (42, 32), (36, 30)],
+               hair, tension=0.35)
     b.blob([(41, 6), (59, 6), (62, 16), (56, 25), (44, 25), (38, 16)], skin)
-    hair = shade(cloth, -0.45) if weapon != "spear" else "#d8d4cc"
-    b.blob([(38, 12), (42, 2), (58, 1), (63, 12), (57, 8), (45, 9)], hair, tension=0.35)
+    if style == 3:
+        # A steel cap with a nose guard.
+        b.blob([(37, 13), (40, 2), (50, -1), (60, 2), (63, 13), (50, 11)], "#a8b0bc", tension=0.4)
+        b.poly([(49, 10), (51, 10), (51, 18), (49, 18)], "#8a929e", line=1.2, highlight=False)
+    else:
+        b.blob([(38, 12), (42, 2), (58, 1), (63, 12), (57, 8), (45, 9)], hair, tension=0.35)
+        if style == 2:
+            # Hair tied up in a knot.
+            b.blob([(46, 2), (50, -3), (54, 2), (50, 5)], hair, tension=0.5, line=1.5)
     b.line([(43, 13), (48, 14)], "#2a1a14", 1.4)
     b.line([(52, 14), (57, 13)], "#2a1a14", 1.4)
     b.d.circle(46 * b.k, 16.5 * b.k, 1.6 * b.k, c["eye"])
@@ -628,7 +652,8 @@ def draw(ctx, path, look):
     w, h, d = ctx.sizes.of(path)
     doc = Doc(w * d, h * d, 1, outline="#1a1420")
     b = Box(doc, w * d)
-    c = {"body": look["Body"], "accent": look["Accent"], "eye": look["Eye"], "feature": look["Feature"]}
+    c = {"body": look["Body"], "accent": look["Accent"], "eye": look["Eye"], "feature": look["Feature"],
+         "name": look.get("MonsterImage") or ""}
     FAMILIES[look["Family"]](b, c)
     return doc
 
