@@ -857,6 +857,29 @@ engine::Task BattleEvent::WeakeningSequence() {
   DoActionAfter();
 }
 
+// ---- the equipment window ------------------------------------------------------------------------------------
+
+void BattleEvent::ResetHeatGauge() {
+  if (!IsInBattle()) return;
+  if (HeatGaugeManager* gauge = Gauge()) gauge->ResetGauge();
+}
+
+void BattleEvent::CloseEquipWindowInBattle(std::function<void()> closeWindow) {
+  if (!IsInBattle()) {
+    if (closeWindow) closeWindow();
+    return;
+  }
+  if (HeatGaugeManager* gauge = Gauge()) gauge->AddGauge(ActionGauge::CostEquip, false);
+  DisableInput(true);
+  // The change and its points reach the file together.
+  Save();
+  StartSequence([](BattleEvent* self, std::function<void()> close) -> engine::Task {
+    co_await engine::Wait{self->intervalCloseWindowInBattle};
+    if (close) close();
+    self->DoActionAfter();
+  }(this, std::move(closeWindow)));
+}
+
 // ---- cards ----------------------------------------------------------------------------------------------------
 
 bool BattleEvent::OnDropMerge(CardUseCheck& card, int partner) {

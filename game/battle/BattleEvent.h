@@ -42,6 +42,7 @@ class BattleEvent : public engine::Behaviour {
   float intervalEnemyAttackPre = 1.5f;
   float intervalEnemyAttackAfter = 2.0f;
   float intervalItemUse = 1.5f;
+  float intervalCloseWindowInBattle = 1.5f;
   float intervalPlayerTurnMsg = 1.5f;
   float intervalBattleStartWait = 2.0f;
   float intervalBattleAfterMsg = 2.5f;
@@ -147,6 +148,13 @@ class BattleEvent : public engine::Behaviour {
   void UseItemDamage(const ItemParam& itemData, const std::string& msg1);
   void UseItemEscape(const ItemParam& itemData, const std::string& msg1);
   void UseItemLastBossWeakening(const ItemParam& itemData, const std::string& msg1);
+
+  // ---- the equipment window in battle ---------------------------------------------------------------
+  // A weapon changed in battle: the gauge starts again as at a battle's start, with the new weapon's skill.
+  void ResetHeatGauge();
+  // After an equip, take-off or drop in battle: the change's points are taken and saved, input stays away
+  // while the window closes after a pause (closeWindow), then the same turn goes on.
+  void CloseEquipWindowInBattle(std::function<void()> closeWindow);
 
   // ---- buttons --------------------------------------------------------------------------------------
   void OnClickTop();

@@ -643,8 +643,14 @@ void TownManager::OnClickItem(bool isSkipCheck) {
   OpenWindow(WindowType::Item);
 }
 
-void TownManager::OnClickEquip() {
+void TownManager::OnClickEquip(bool isSkipCheck) {
   SoundManager::PlayButtonSE();
+  BattleEvent* battle = BattleEvent::GetInstance();
+  if (!isSkipCheck && !IsWindowOpen(WindowType::Equip) && battle != nullptr && battle->IsInBattle() &&
+      battle->Session() != nullptr && !battle->Session()->Gauge().IsCanEquipItem() && !battle->IsSkipCheckActionGauge()) {
+    battle->SetNotEnoughACGaugeMessage(Const::ActionGauge::UseEquipGauge);
+    return;
+  }
   OpenWindow(WindowType::Equip);
 }
 

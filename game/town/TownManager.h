@@ -115,7 +115,9 @@ class TownManager : public engine::Behaviour, public TownScreen {
   // In a battle the item window opens only when the gauge has the points for an item (the battle says
   // so otherwise); isSkipCheck opens it regardless.
   void OnClickItem(bool isSkipCheck = false);
-  void OnClickEquip();
+  // In battle the equipment window opens only when the gauge can pay for a change; true skips the check
+  // (the window closing itself after a change).
+  void OnClickEquip(bool isSkipCheck = false);
   void OnClickMove();
   // The Move button: the dungeon list in the street and the back street, leaving any other place, the
   // quest list in the dungeon (the dungeon list itself when isRequestDungeonList).

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/BehaviourRegistry.h"
+#include "game/battle/BattleEvent.h"
 #include "game/core/DebugCommands.h"
 #include "game/core/Lib.h"
 #include "game/data/DungeonData.h"
@@ -130,6 +131,25 @@ void TownSetup::Install() {
   };
   equipWindow.startDelayAndReturnScenario = [](float seconds) {
     if (TownManager* town = TownManager::GetInstance()) town->StartDelayAndReturnScenario(seconds, true);
+  };
+  // In battle each change costs the gauge and ends the window; a new weapon starts the gauge again.
+  equipWindow.isInBattle = [] {
+    const BattleEvent* battle = BattleEvent::GetInstance();
+    return battle != nullptr && battle->IsInBattle();
+  };
+  equipWindow.isInTutorial = [] {
+    const BattleEvent* battle = BattleEvent::GetInstance();
+    return battle != nullptr && battle->IsInTutorial();
+  };
+  equipWindow.resetHeatGauge = [] {
+    if (BattleEvent* battle = BattleEvent::GetInstance()) battle->ResetHeatGauge();
+  };
+  equipWindow.closeWindowInBattle = [] {
+    BattleEvent* battle = BattleEvent::GetInstance();
+    if (battle == nullptr) return;
+    battle->CloseEquipWindowInBattle([] {
+      if (TownManager* town = TownManager::GetInstance()) town->OnClickEquip(true);
+    });
   };
   engine::BehaviourRegistry::Get().Register<StageSelectWindowController>("StageSelectWindowController");
   engine::BehaviourRegistry::Get().Register("TownManager", [](engine::Node&, const nlohmann::json& params) {
