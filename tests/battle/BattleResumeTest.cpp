@@ -186,4 +186,42 @@ TEST_F(BattleResumeTest, AnEndedBattleLeavesTheDungeonAsItWas) {
   EXPECT_TRUE(CanPress(1));
 }
 
+// A win's payout and the battle's end reach the file together: at every frame from the killing card to
+// the dungeon's return the file holds either the running battle, unpaid, or the ended one, paid once.
+TEST_F(BattleResumeTest, AWinIsFiledPaidAndEndedTogether) {
+  Fight({2});
+  State().listMonsterInfo[0].data.MonsterHp = 1;
+  Battle().Save();
+  const std::string coinKey = PlayerData::GetKey("PlayerData.coinCount");
+  const std::string flagKey = SettingData::GetKey(BattleSaveData::KeyBattleFlag);
+  const int before = Player().CoinCount();
+  ASSERT_EQ(Filed(flagKey), "1");
+  ASSERT_EQ(Filed(coinKey), std::to_string(before));
+  Drag(SceneNow().Find("card0"), SceneNow().Find("ImageMonster0"));
+  bool ended = false;
+  for (int frame = 0; frame < 20 * 64 && !(ended && CanPress(1)); ++frame) {
+    Step(kFrame);
+    const std::string flag = Filed(flagKey);
+    const std::string coin = Filed(coinKey);
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    if (flag == "1") {
+      ASSERT_FALSE(ended) << "the battle came back in the file after its end";
+      ASSERT_EQ(coin, std::to_string(before)) << "paid while the battle still runs";
+    } else {
+      ASSERT_EQ(flag, "0");
+      ended = true;
+      ASSERT_GT(Player().CoinCount(), before);
+      ASSERT_EQ(coin, std::to_string(Player().CoinCount()));
+    }
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(Battle().IsInBattle());
+  // And a new start there stands in the dungeon with the gold once.
+  const int paid = Player().CoinCount();
+  Restart();
+  Settle();
+  EXPECT_FALSE(Battle().IsInBattle());
+  EXPECT_EQ(Player().CoinCount(), paid);
+}
+
 }  // namespace

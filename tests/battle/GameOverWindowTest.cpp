@@ -67,19 +67,6 @@ class GameOverWindowTest : public DungeonScreenTest {
     Settle();
   }
 
-  // A value as the save file on disk holds it.
-  static std::string Filed(const std::string& key) {
-    std::ifstream in(PrefsStore::FileName());
-    std::stringstream file;
-    file << in.rdbuf();
-    const std::string text = file.str();
-    const std::string at = key + " : ";
-    std::size_t found = text.find(at);
-    while (found != std::string::npos && found != 0 && text.compare(found - 2, 2, "; ") != 0) found = text.find(at, found + 1);
-    if (found == std::string::npos) return "";
-    const std::size_t begin = found + at.size();
-    return text.substr(begin, text.find(" : ", begin) - begin);
-  }
   std::string FiledHp() { return Filed(PlayerData::GetCharaKey("PlayerData.playerHp", Player().CharacterId())); }
   static std::string FiledStones() { return Filed(PlayerData::GetKey("PlayerData.stoneCount")); }
   static std::string FiledBattleFlag() { return Filed(SettingData::GetKey(BattleSaveData::KeyBattleFlag)); }

@@ -193,6 +193,19 @@ class DungeonScreenTest : public ::testing::Test {
     const std::size_t begin = at + key.size();
     return AreaRecord(text.substr(begin, text.find(" : ", begin) - begin), index);
   }
+  // A value as the save file on disk holds it (key with its prefix): what a new start would find.
+  static std::string Filed(const std::string& key) {
+    std::ifstream in(PrefsStore::FileName());
+    std::stringstream file;
+    file << in.rdbuf();
+    const std::string text = file.str();
+    const std::string at = key + " : ";
+    std::size_t found = text.find(at);
+    while (found != std::string::npos && found != 0 && text.compare(found - 2, 2, "; ") != 0) found = text.find(at, found + 1);
+    if (found == std::string::npos) return "";
+    const std::size_t begin = found + at.size();
+    return text.substr(begin, text.find(" : ", begin) - begin);
+  }
   static std::string AreaRecord(const std::string& text, int index) {
     std::size_t start = 0;
     while (start <= text.size()) {
