@@ -310,7 +310,7 @@ void BattleEvent::Load() {
   }
   const DungeonController* dungeon = Dungeon();
   state.dungeonEvent = session_->IsInTutorial() || dungeon == nullptr ? nullptr : dungeon->GetEventRow();
-  state.isFirstBadStatusSkip = true;
+  // isFirstBadStatusSkip as read: the step of a turn closed before it runs once, and never twice.
   state.isPlayerTurn = false;
   if (HeatGaugeManager* gauge = Gauge()) {
     gauge->Load();

@@ -171,6 +171,7 @@ void BattleSaveData::Write(const BattleState& state, const Sink& sink) {
   sink(KeyCountUseSkillCardLv, i32(state.countUseSkillCardLv));
   sink(KeySpecialCardDescShow, V{state.isSpecialCardShow});
   sink(KeyIsInScenarioBattle, V{state.IsInScenarioBattle});
+  sink(KeyBadStatusDue, V{!state.isFirstBadStatusSkip && !state.isBadStatusDone});
   const int count = std::min(state.GetMonsterCount(), BattleState::MaxMonsters);
   sink(KeyMonsterCount, i32(count));
   for (int i = 0; i < count; ++i) {
@@ -217,6 +218,7 @@ BattleSaveData::Loaded BattleSaveData::Read(const Source& source, const Lookup& 
   state.isSpecialCardShow = in.Bool(KeySpecialCardDescShow, false);
   // A scenario's battle is always a scenario battle, whatever the flag says.
   state.IsInScenarioBattle = in.Bool(KeyIsInScenarioBattle, false) || state.enemyType == EnemyType::ScenarioBattle;
+  state.isFirstBadStatusSkip = !in.Bool(KeyBadStatusDue, false);
 
   // The entries in their order; one whose id has no record is dropped, and the index of the monster
   // destroyed last follows its entry into the rebuilt list.

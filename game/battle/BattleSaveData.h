@@ -44,6 +44,10 @@ class BattleSaveData {
   static constexpr const char* KeySpecialCardDescShow = "Battle.SpecialCardDescShow";
   static constexpr const char* KeyIsInScenarioBattle = "Battle.IsInScenarioBattle";
   static constexpr const char* KeyMonsterCount = "Battle.MonsterCount";
+  // True from a player turn's end until the next one's bad-status step has run: a game closed in the
+  // wait before that step or in the monsters' turn runs it on resume; one closed later skips it, as it
+  // already ran. Absent (older saves): the step is skipped.
+  static constexpr const char* KeyBadStatusDue = "Battle.BadStatusDue";
   // Per monster: the base key, a point and the entry's index in two digits ("Battle.Monsterhp.01").
   static constexpr const char* KeyMonsterId = "Battle.orgMonsterDataId";
   static constexpr const char* KeyTurnCount = "Battle.TurnCount";
@@ -69,7 +73,8 @@ class BattleSaveData {
     bool isInBattle = false;  // a battle to resume
     bool flagWasSet = false;  // the save said a battle was running (it may not be resumable)
     // The restored values; IsInBattle as isInBattle; the event record is left null (the caller fetches
-    // it again for where the player stands) and the player-turn flags are the caller's.
+    // it again for where the player stands) and isPlayerTurn is the caller's. isFirstBadStatusSkip is
+    // set unless the saved battle says the next bad-status step is due.
     BattleState state;
     std::vector<std::string> problems;  // every value repaired or dropped, one line each
   };

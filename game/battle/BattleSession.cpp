@@ -222,6 +222,7 @@ BattleSession::PlayerTurnStart BattleSession::StartPlayerTurn() {
   } else {
     start.message = BadStatusStep::CheckBadStatusAndGetMessage(start.message, true);
   }
+  state.isBadStatusDone = true;
   start.isDead = Player().IsDead();
   state.isPlayerTurn = !start.isDead;
   return start;
@@ -229,6 +230,7 @@ BattleSession::PlayerTurnStart BattleSession::StartPlayerTurn() {
 
 void BattleSession::EndPlayerTurn() {
   state.isPlayerTurn = false;
+  state.isBadStatusDone = false;
   for (MonsterInfo& info : state.listMonsterInfo) {
     if (!info.data.IsDead()) info.data.AddTurn();
   }

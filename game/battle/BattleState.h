@@ -38,6 +38,7 @@ struct BattleState {
   int countUseSkillCardLv = 0;
   bool isSpecialCardShow = false;  // once per save, never cleared
   bool isFirstBadStatusSkip = false;
+  bool isBadStatusDone = false;  // this player turn's bad-status step has run (or was skipped)
   bool isAvoidEnemyAttack = false;
   bool isPlayerTurn = false;  // the player may act (the turn-end button works only then)
 

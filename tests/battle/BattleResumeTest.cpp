@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -184,6 +185,48 @@ TEST_F(BattleResumeTest, AnEndedBattleLeavesTheDungeonAsItWas) {
   EXPECT_TRUE(SceneNow().Find("SelectWindow1")->IsActiveSelf());
   EXPECT_FALSE(SceneNow().Find("PanelMonster")->IsActiveSelf());
   EXPECT_TRUE(CanPress(1));
+}
+
+// The poison bites once per player turn, wherever in the turn change the game was closed: in the wait
+// before the turn's bad-status step, after it, or in the monsters' turn before it.
+TEST_F(BattleResumeTest, APoisonedTurnBitesOnceWhereverTheGameWasClosed) {
+  struct Case {
+    const char* what;
+    bool monsterDue;    // the slime strikes between the turn end and the next turn
+    double closeAfter;  // seconds after the turn end; < 0: not closed
+  };
+  const std::vector<Case> cases = {
+      {"not closed", false, -1.0},
+      {"closed in the wait before the step", false, 0.5},
+      {"closed in the player's turn after the step", false, 2.5},
+      {"not closed, the slime striking first", true, -1.0},
+      {"closed in the monsters' turn", true, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fight({2});
+    if (c.monsterDue) State().listMonsterInfo[0].data.TurnCountMax = 1;
+    Player().SetPoison(true);
+    Battle().Save();
+    const int hp = Player().PlayerHp();
+    audio->calls.clear();
+    Tap(SceneNow().Find("ButtonTurnEnd"));
+    if (c.closeAfter >= 0) {
+      Step(c.closeAfter);
+      Restart();
+    }
+    Settle();
+    ASSERT_TRUE(Battle().CanEndTurn()) << "the next player turn";
+    const auto bites = std::count(audio->calls.begin(), audio->calls.end(), "effect Sounds/SE/Monster_Poison");
+    EXPECT_EQ(bites, 1);
+    if (!c.monsterDue) {
+      EXPECT_EQ(Player().PlayerHp(),
+                hp - static_cast<int>(static_cast<float>(Player().PlayerMaxHp()) * PlayerData::PoisonDamagePercent));
+    }
+    engine::SceneManager::Get().Unload();
+    PlayerData::ResetInstance();
+    DungeonAreaManager::ResetInstance();
+  }
 }
 
 // A win's payout and the battle's end reach the file together: at every frame from the killing card to

@@ -154,6 +154,7 @@ TEST(BattleSaveDataTest, AFullBattleReadsBackAsItWasSaved) {
   EXPECT_EQ(s.countUseSkillCardLv, 9);
   EXPECT_TRUE(s.isSpecialCardShow);
   EXPECT_FALSE(s.IsInScenarioBattle);
+  EXPECT_FALSE(s.isFirstBadStatusSkip) << "saved between a turn end and the next bad-status step: it is due";
   EXPECT_EQ(s.dungeonEvent, nullptr);
 }
 
@@ -256,6 +257,8 @@ TEST(BattleSaveDataTest, DamagedSavesAreRepairedOrNotResumed) {
        [](const BattleState& s) { EXPECT_EQ(s.listDestroyedMonsterId, (std::vector<int>{2, 3})); }},
       {"a flag that is not True or False", {{"Battle.SpecialCardDescShow", "maybe"}}, true, all,
        [](const BattleState& s) { EXPECT_FALSE(s.isSpecialCardShow); }},
+      {"without the due mark (an older save) the next bad-status step is skipped", {{"Battle.BadStatusDue", ""}},
+       true, all, [](const BattleState& s) { EXPECT_TRUE(s.isFirstBadStatusSkip); }, false},
       {"a scenario's battle is a scenario battle whatever its flag says",
        {{"Battle.EnemyType", "9"}, {"Battle.IsInScenarioBattle", "False"}, {"Battle.SkillOldType", "x"}}, true, all,
        [](const BattleState& s) { EXPECT_TRUE(s.IsInScenarioBattle); }, false},
