@@ -3,8 +3,10 @@
 // Cellar. The town screen is built, resumes into the dungeon and the battle, and is played for a few
 // seconds with presses of the turn-end button. Whatever the save says, the battle that runs is a sound
 // one, and the player ends in the dungeon or in town as the screen says.
+#include <memory>
 #include <string>
 
+#include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/battle/BattleEvent.h"
@@ -25,7 +27,10 @@ void CheckBattle() {
   const BattleEvent* battle = BattleEvent::GetInstance();
   FUZZ_CHECK(battle != nullptr, "the town screen has no battle");
   if (!battle->IsInBattle()) return;
-  FUZZ_CHECK(battle->GetMonsterCount() >= 1 && battle->GetMonsterCount() <= 3, "a battle of 0 or more than 3 monsters");
+  // The list is empty for a moment after the last monster ran away, until the battle's end; never in a
+  // player's turn.
+  FUZZ_CHECK(battle->GetMonsterCount() <= 3, "a battle of more than 3 monsters");
+  FUZZ_CHECK(!battle->CanEndTurn() || battle->GetMonsterCount() >= 1, "a player's turn without monsters");
   for (int i = 0; i < battle->GetMonsterCount(); ++i) {
     const auto& m = battle->GetMonsterInfo(i)->data;
     FUZZ_CHECK(m.MonsterHp >= 0 && m.MonsterHp <= m.HpMax, "a monster's HP outside 0..maximum");
@@ -42,6 +47,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   PrefsStore::DeleteAll();
+  engine::Random::Install(std::make_unique<engine::SeededRandom>(1));  // the same input plays the same
   SettingData::SetPlayMode(SettingData::Mode::Story);
   std::string_view rest = fuzz::AsText(data, size);
   while (!rest.empty()) {

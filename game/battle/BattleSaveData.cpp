@@ -269,9 +269,8 @@ BattleSaveData::Loaded BattleSaveData::ReadText(std::string_view text, const Loo
   std::map<std::string, std::string, std::less<>> values;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
+    const std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
     values[std::string(line.substr(0, eq))] = std::string(line.substr(eq + 1));

@@ -158,6 +158,16 @@ TEST(BattleSaveDataTest, AFullBattleReadsBackAsItWasSaved) {
   EXPECT_EQ(s.dungeonEvent, nullptr);
 }
 
+// The text form splits at line ends only: a value's carriage returns are its own.
+TEST(BattleSaveDataTest, ALabelEndingInCarriageReturnsReadsBackWhole) {
+  BattleState saved = FullState();
+  saved.labelEnd = "Boss01End\r\r";
+  const std::string text = BattleSaveData::ToText(saved);
+  const Loaded loaded = BattleSaveData::ReadText(text, Lookup, kEvasion);
+  EXPECT_EQ(loaded.state.labelEnd, "Boss01End\r\r");
+  EXPECT_EQ(BattleSaveData::ToText(loaded.state), text);
+}
+
 TEST(BattleSaveDataTest, NoRunningBattleStillRestoresItsValues) {
   BattleState ended = FullState();
   ended.IsInBattle = false;
