@@ -83,6 +83,21 @@ Result PrintState(engine::HeadlessRunner& runner, const std::string& args) {
   return DebugCommands::Ok();
 }
 
+// The player's HP set as a tester needs it: 0 falls at the next turn decision of a battle, which opens
+// the game-over window without waiting for a monster's lucky hit.
+Result SetHp(engine::HeadlessRunner& runner, const std::string& args) {
+  PlayerData& player = PlayerData::GetInstance();
+  const auto hp = Lib::TryStringToInt(args);
+  if (!hp || *hp < 0 || *hp > player.PlayerMaxHp()) {
+    return DebugCommands::Error("usage: debug hp N (0 to " + std::to_string(player.PlayerMaxHp()) + ")");
+  }
+  player.playerHp = *hp;
+  player.ShowStatus();
+  player.Save(true);
+  runner.Out() << "player hp " << player.playerHp << "/" << player.PlayerMaxHp() << "\n";
+  return DebugCommands::Ok();
+}
+
 }  // namespace
 
 void BattleDebug::Register() {
@@ -91,4 +106,5 @@ void BattleDebug::Register() {
   DebugCommands::Register("battle-state",
                           "battle-state  (each monster's HP and turns, the player's HP and statuses, the gauge, the cards)",
                           PrintState);
+  DebugCommands::Register("hp", "hp N  (set the player's HP, 0 to the maximum; 0 falls at the next turn decision)", SetHp);
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A battle survives the game being closed in the monsters' turn: battle/quit_in_monster_turn.play quits
-# while both monsters are due; battle/resume_monster_turn.play starts the game again on the same data
-# folder. The resumed battle has the same monsters with the same HP and cards, both monsters strike once,
-# and a card played afterwards lands. Run by CTest as runner.battle_restart.
+# while the slime is due; battle/resume_monster_turn.play starts the game again on the same data folder.
+# The resumed battle has the same monster with the same HP and cards, the slime acts once (its turn count
+# starts again), and a card played afterwards lands. Run by CTest as runner.battle_restart.
 set -u
 binary=$1; play=$2
 data=$(mktemp -d)
@@ -14,7 +14,6 @@ second=$("$binary" --headless --data-dir "$data" --seed 2 --script "$play/battle
 # "monster 0 2 NAME hp 65/70 turn 2/2": the monster and its HP, without the turn count.
 monsters() { grep '^monster ' | sed 's/ turn .*//'; }
 cards() { grep '^card '; }
-hp() { grep '^player hp ' | sed 's/^player hp \([0-9]*\)\/.*/\1/'; }
 before=$(monsters <<<"$first")
 resumed=$(monsters <<<"$second" | head -n "$(wc -l <<<"$before")")
 [ -n "$before" ] || { echo "part one printed no monster"; echo "$first"; exit 1; }
@@ -24,13 +23,13 @@ fi
 if [ "$(cards <<<"$first")" != "$(cards <<<"$second" | head -n 5)" ]; then
   echo "the resumed cards differ"; echo "$first"; echo "$second"; exit 1
 fi
-hpBefore=$(hp <<<"$first"); hpAfter=$(hp <<<"$second" | head -n 1)
-if [ "$hpAfter" -ge "$hpBefore" ]; then
-  echo "the monsters due did not strike after the resume: HP $hpBefore, then $hpAfter"; exit 1
-fi
-hit=$(monsters <<<"$second" | sed -n 3p)
+case "$(grep '^monster 0 ' <<<"$second" | head -n 1)" in
+  *" turn 0/"*) ;;
+  *) echo "the slime, due when the game closed, did not act after the resume"; echo "$second"; exit 1 ;;
+esac
+hit=$(monsters <<<"$second" | sed -n 2p)
 case "$hit" in
   "monster 0 2 "*) [ "$hit" != "$(sed -n 1p <<<"$before")" ] || { echo "the card after the resume missed: $hit"; exit 1; } ;;
   *) echo "no slime after the card: $hit"; echo "$second"; exit 1 ;;
 esac
-echo "battle_restart: ok (HP $hpBefore -> $hpAfter)"
+echo "battle_restart: ok ($hit)"
