@@ -21,7 +21,8 @@ void SetText(engine::Node* node, const std::string& text) {
   if (node != nullptr && node->label) node->label->text = text;
 }
 
-constexpr engine::Color kChosenTab{0.42f, 0.56f, 0.86f, 1.0f};
+// The chosen tab sits on the gold plate, whose caption is dark.
+constexpr engine::Color kChosenTabCaption{0.165f, 0.114f, 0.039f, 1.0f};
 
 void SetClick(engine::Node* node, std::function<void()> action) {
   if (node != nullptr && node->button) node->button->onClick = std::move(action);
@@ -82,7 +83,7 @@ void StageSelectWindowController::InitButton() {
   // pressing it only shows the list again.
   if (engine::Node* tab = textButtonDungeon != nullptr ? textButtonDungeon->Parent() : nullptr) {
     Lib::SetButtonEnable(tab, true);
-    if (tab->image) tab->image->color = kChosenTab;
+    if (textButtonDungeon->label) textButtonDungeon->label->color = kChosenTabCaption;
   }
   if (textButtonQuest != nullptr) Lib::SetButtonEnable(textButtonQuest->Parent(), static_cast<bool>(openQuestList));
 }
