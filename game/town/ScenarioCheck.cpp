@@ -12,6 +12,7 @@
 #include "game/data/DungeonData.h"
 #include "game/data/EquipData.h"
 #include "game/data/ItemData.h"
+#include "game/data/DungeonEvent.h"
 #include "game/data/ScenarioData.h"
 #include "game/town/ParseCondition.h"
 #include "game/town/ScenarioCommands.h"
@@ -160,7 +161,26 @@ bool IsLaterService(std::string_view word) {
 
 }  // namespace
 
-void ScenarioCheck::Check(ContentReport& report) { CheckScript(ScenarioData::GetInstance(), report); }
+void ScenarioCheck::Check(ContentReport& report) {
+  const ScenarioData& script = ScenarioData::GetInstance();
+  CheckScript(script, report);
+  const DungeonEvent& events = DungeonEvent::GetInstance();
+  CheckBossScenes(script, events.RowsForCheck(), events.FileName(), events.RowLines(), report);
+}
+
+void ScenarioCheck::CheckBossScenes(const ScenarioData& script, const std::vector<Entity_DungeonEvent::Param>& events,
+                                    const std::string& eventFile, const std::vector<int>& lines,
+                                    ContentReport& report) {
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const auto& event = events[i];
+    const int line = i < lines.size() ? lines[i] : 0;
+    for (const auto& [column, label] : {std::pair<const char*, const std::string&>{"BossScenarioLabelStart", event.BossScenarioLabelStart},
+                                        std::pair<const char*, const std::string&>{"BossScenarioLabelEnd", event.BossScenarioLabelEnd}}) {
+      if (label.empty() || script.FindLabel(label)) continue;
+      report.Add(eventFile, line, std::string(column) + ": scene label " + label + " is not defined in " + script.FileName());
+    }
+  }
+}
 
 void ScenarioCheck::CheckScript(const ScenarioData& script, ContentReport& report) {
   RowCheck check(script, report);

@@ -94,4 +94,17 @@ TEST_F(ScenarioCheckTest, TheLabelsTheGameNeedsAndAnEndToTheOpeningAreRequired) 
   for (const auto& problem : problems) EXPECT_EQ(problem.find("label Street"), std::string::npos) << problem;
 }
 
+TEST_F(ScenarioCheckTest, ABossSceneOfAFloorNamesALabelOfTheScript) {
+  const auto scenes = ScenarioData::FromText("Name,Command,Data,Data2,Comment\nBossStart,text,SELECT_NEXT,,\n,end_talk,,,\n", "S.csv");
+  Entity_DungeonEvent::Param named, none, unknown;
+  named.BossScenarioLabelStart = "BossStart";
+  named.BossScenarioLabelEnd = "BossStart";
+  unknown.BossScenarioLabelStart = "BossStart";
+  unknown.BossScenarioLabelEnd = "BossGone";
+  ContentReport report;
+  ScenarioCheck::CheckBossScenes(*scenes, {named, none, unknown}, "E.csv", {2, 3, 4}, report);
+  EXPECT_EQ(report.Problems(),
+            (std::vector<std::string>{"E.csv:4: BossScenarioLabelEnd: scene label BossGone is not defined in S.csv"}));
+}
+
 }  // namespace
