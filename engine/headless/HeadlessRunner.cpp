@@ -331,30 +331,142 @@ HeadlessRunner::Result HeadlessRunner::Dispatch(const std::string& rawLine) {
   return Result{kScriptError, "unknown command " + command, false};
 }
 
+namespace {
+
+// The block a line opens ("repeat", "if", "if-not"), or empty.
+std::string OpenerOf(const std::string& line) {
+  const std::string word = line.substr(0, line.find(' '));
+  return word == "repeat" || word == "if" || word == "if-not" ? word : std::string();
+}
+
+}  // namespace
+
 int HeadlessRunner::RunScript(std::istream& in, const std::string& source) {
-  std::string line;
+  std::vector<ScriptLine> lines;
+  std::string raw;
   int number = 0;
-  bool failed = false;
-  while (std::getline(in, line)) {
+  while (std::getline(in, raw)) {
     ++number;
-    Result result = Execute(line);
-    if (result.code == kScriptError) {
-      out_ << source << ":" << number << ": script error: " << result.message << "\n  " << Trim(line) << "\n";
-      return kScriptError;
-    }
-    if (result.code == kFailed) {
-      out_ << source << ":" << number << ": failed: " << result.message << "\n  " << Trim(line);
-      if (keepGoing_) {
-        out_ << "\n";
-        failed = true;
-        continue;
-      }
-      out_ << "\nThe screen:\n" << ScreenText();
-      return kFailed;
-    }
-    if (result.quit) break;
+    std::string text = Trim(raw);
+    if (text.empty() || text[0] == '#') continue;
+    lines.push_back({number, std::move(text), -1});
   }
-  return failed ? kFailed : kOk;
+  // Match the blocks before anything runs: an unclosed block or a stray end is a script error.
+  std::vector<int> open;
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    if (!OpenerOf(lines[i].text).empty()) {
+      open.push_back(i);
+    } else if (lines[i].text == "end") {
+      if (open.empty()) {
+        out_ << source << ":" << lines[i].number << ": script error: end without a block\n  end\n";
+        return kScriptError;
+      }
+      lines[open.back()].blockEnd = i;
+      open.pop_back();
+    }
+  }
+  if (!open.empty()) {
+    const ScriptLine& line = lines[open.back()];
+    out_ << source << ":" << line.number << ": script error: the block has no end\n  " << line.text << "\n";
+    return kScriptError;
+  }
+  int status = kOk;
+  RunLines(lines, 0, static_cast<int>(lines.size()), source, status);
+  return status;
+}
+
+HeadlessRunner::Flow HeadlessRunner::Report(const ScriptLine& line, const std::string& source, const Result& result,
+                                            int& status) {
+  if (result.code == kScriptError) {
+    out_ << source << ":" << line.number << ": script error: " << result.message << "\n  " << line.text << "\n";
+    status = kScriptError;
+    return Flow::Stop;
+  }
+  if (result.code == kFailed) {
+    out_ << source << ":" << line.number << ": failed: " << result.message << "\n  " << line.text;
+    status = kFailed;
+    if (keepGoing_) {
+      out_ << "\n";
+      return Flow::Next;
+    }
+    out_ << "\nThe screen:\n" << ScreenText();
+    return Flow::Stop;
+  }
+  return result.quit ? Flow::Quit : Flow::Next;
+}
+
+HeadlessRunner::Flow HeadlessRunner::RunLine(const ScriptLine& line, const std::string& source, int& status) {
+  if (line.text.rfind("try ", 0) == 0) {
+    const std::string inner = Trim(line.text.substr(4));
+    const std::string word = inner.substr(0, inner.find(' '));
+    // A try forgives what the screen refuses, never a script that names no command.
+    const bool known = word == "screen" || word == "tap" || word == "tap-at" || word == "drag" || word == "wait" ||
+                       word == "frames" || word == "idle" || word == "expect" || word == "expect-not" ||
+                       word == "load-scene" || commands_.count(word) > 0;
+    if (!known) return Report(line, source, Result{kScriptError, "try: unknown command " + word, false}, status);
+    const Result result = Execute(inner);
+    return result.quit ? Flow::Quit : Flow::Next;
+  }
+  if (line.text == "end") return Report(line, source, Result{kScriptError, "end without a block", false}, status);
+  return Report(line, source, Execute(line.text), status);
+}
+
+HeadlessRunner::Flow HeadlessRunner::RunLines(const std::vector<ScriptLine>& lines, int begin, int end,
+                                              const std::string& source, int& status) {
+  for (int i = begin; i < end; ++i) {
+    const ScriptLine& line = lines[static_cast<std::size_t>(i)];
+    const std::string opener = OpenerOf(line.text);
+    if (opener.empty()) {
+      const Flow flow = RunLine(line, source, status);
+      if (flow != Flow::Next) return flow;
+      continue;
+    }
+    const int bodyEnd = line.blockEnd;
+    const std::string rest = Trim(line.text.substr(opener.size()));
+    if (opener == "if" || opener == "if-not") {
+      if (rest.empty()) return Report(line, source, Result{kScriptError, opener + ": needs a text", false}, status);
+      if (OnScreen(rest) == (opener == "if")) {
+        const Flow flow = RunLines(lines, i + 1, bodyEnd, source, status);
+        if (flow != Flow::Next) return flow;
+      }
+      i = bodyEnd;
+      continue;
+    }
+    // repeat N until|while TEXT
+    const auto space = rest.find(' ');
+    double passes = 0;
+    const std::string count = rest.substr(0, space);
+    const std::string condition = space == std::string::npos ? "" : Trim(rest.substr(space + 1));
+    const bool isUntil = condition.rfind("until ", 0) == 0;
+    const bool isWhile = condition.rfind("while ", 0) == 0;
+    const std::string text = isUntil || isWhile ? Trim(condition.substr(6)) : "";
+    if (!ParseNumber(count, passes) || passes != std::floor(passes) || passes < 1 || passes > kMaxRepeat ||
+        text.empty()) {
+      return Report(line, source,
+                    Result{kScriptError, "repeat: needs N (1 to 100000) and until TEXT or while TEXT", false}, status);
+    }
+    const auto done = [&] { return OnScreen(text) == isUntil; };
+    bool finished = done();
+    for (int pass = 0; pass < static_cast<int>(passes) && !finished; ++pass) {
+      for (int j = i + 1; j < bodyEnd && !finished; ++j) {
+        const ScriptLine& inner = lines[static_cast<std::size_t>(j)];
+        const Flow flow = OpenerOf(inner.text).empty() ? RunLine(inner, source, status)
+                                                       : RunLines(lines, j, inner.blockEnd + 1, source, status);
+        if (flow != Flow::Next) return flow;
+        if (!OpenerOf(inner.text).empty()) j = inner.blockEnd;
+        finished = done();
+      }
+    }
+    if (!finished) {
+      const Flow flow = Report(line, source,
+                               Fail("repeat: " + text + (isUntil ? " never stood" : " still stands") +
+                                    " on the screen after " + count + " passes"),
+                               status);
+      if (flow != Flow::Next) return flow;
+    }
+    i = bodyEnd;
+  }
+  return Flow::Next;
 }
 
 int HeadlessRunner::RunTextMode(std::istream& in, bool echo) {

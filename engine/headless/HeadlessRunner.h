@@ -18,6 +18,15 @@ class Scene;
 // ("#" starts a comment): screen, tap TARGET, tap-at X Y, drag TARGET to TARGET, wait SECONDS, frames N, idle,
 // expect TEXT, expect-not TEXT, load-scene NAME, quit, and the commands the game adds. Exit codes: 0 every expectation
 // held, 1 one failed, 2 a script error.
+//
+// A script (not text mode) may also hold blocks, each closed by `end`, so that one script plays what the
+// screen brings (a battle of some turns, a walk with fights on the way):
+//   repeat N until TEXT / repeat N while TEXT   the lines again and again, at most N passes, until TEXT
+//                                              stands on the screen (while it stands); checked before every
+//                                              pass and after every line; still running after N passes fails
+//   if TEXT / if-not TEXT                      the lines once when TEXT stands (does not stand) on the screen
+//   try COMMAND                                the command; its failure (a refused tap, a missing target)
+//                                              is no failure of the script
 class HeadlessRunner {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -37,6 +46,7 @@ class HeadlessRunner {
   void RegisterCommand(std::string name, Command command);
 
   int RunScript(std::istream& in, const std::string& source);
+  static constexpr int kMaxRepeat = 100000;
   // For a person: after each idle, print the screen and read a number (press that button) or a command.
   // Line breaks show as breaks; `echo` repeats each line read after the prompt (input from a pipe, which
   // the terminal does not show).
@@ -65,6 +75,17 @@ class HeadlessRunner {
 
  private:
   Result Dispatch(const std::string& line);
+  struct ScriptLine {
+    int number = 0;
+    std::string text;  // trimmed
+    int blockEnd = -1;  // for an opening line: the index of its `end`
+  };
+  enum class Flow { Next, Quit, Stop };  // Stop: a failure or script error ended the script
+  // Runs lines [begin, end) of a script whose blocks are matched; `status` takes the exit code.
+  Flow RunLines(const std::vector<ScriptLine>& lines, int begin, int end, const std::string& source, int& status);
+  Flow RunLine(const ScriptLine& line, const std::string& source, int& status);
+  Flow Report(const ScriptLine& line, const std::string& source, const Result& result, int& status);
+  bool OnScreen(const std::string& text) { return ScreenText().find(text) != std::string::npos; }
   Result Tap(const std::string& args);
   Result Drag(const std::string& args);
   Result TapAt(const std::string& args);

@@ -9,6 +9,7 @@
 #include "game/dungeon/EventDebug.h"
 #include "game/dungeon/RandomEvent.h"
 #include "game/dungeon/TreasureEvent.h"
+#include "game/dungeon/WalkDebug.h"
 
 void DungeonSetup::Install() {
   engine::BehaviourRegistry::Get().Register("DungeonController", [](engine::Node&, const nlohmann::json& params) {
@@ -19,6 +20,7 @@ void DungeonSetup::Install() {
   RandomEvent::LinkDungeon();
   TreasureEvent::LinkBattle();
   EventDebug::Register();
+  WalkDebug::Register();
 
   // debug where: the player's place in the dungeon, for bug reports.
   DebugCommands::Register("where", "where  (dungeon id, floor, area index, area kind and event)",

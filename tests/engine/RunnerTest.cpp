@@ -182,4 +182,42 @@ TEST_F(RunnerTest, IdleWaitsForOneShotSequencesAndInput) {
   EXPECT_FALSE(runner.Idle(1.0));
 }
 
+// A script's blocks play what the screen brings: the OK button here says "Done" on its third press.
+TEST_F(RunnerTest, BlocksRepeatUntilTheScreenChangesAndTryForgivesARefusedTap) {
+  Node* title = engine::SceneManager::Get().Current()->Find("Title");
+  engine::SceneManager::Get().Current()->Find("ButtonOk")->button->onClick = [this, title] {
+    if (++okPressed == 3) title->label->text = "Done";
+  };
+  struct Case {
+    const char* script;
+    int code;
+    int presses;
+    const char* printed;  // part of what the runner printed, or empty
+  };
+  for (const Case c : {
+           Case{"repeat 10 until Done\n  tap ButtonOk\nend\nexpect Done\n", HeadlessRunner::kOk, 3, ""},
+           Case{"repeat 10 while Hello\n  tap ButtonOk\n  tap ButtonOk\nend\n", HeadlessRunner::kOk, 3, ""},
+           Case{"repeat 2 until Done\n  tap ButtonOk\nend\ntap ButtonOk\n", HeadlessRunner::kFailed, 2,
+                "S:1: failed: repeat: Done never stood on the screen after 2 passes"},
+           Case{"if Hello\n  tap ButtonOk\nend\nif-not Hello\n  tap ButtonOk\nend\nif Nowhere\n  tap ButtonOk\nend\n",
+                HeadlessRunner::kOk, 1, ""},
+           Case{"repeat 5 until Done\n  try tap ButtonOff\n  try tap Nobody\n  tap ButtonOk\nend\n", HeadlessRunner::kOk, 3,
+                ""},
+           Case{"tap ButtonOk\ntry shout\ntap ButtonOk\n", HeadlessRunner::kScriptError, 1, "S:2: script error: try: unknown command shout"},
+           Case{"repeat 3 until Done\n  tap ButtonOk\n  quit\nend\ntap ButtonOk\n", HeadlessRunner::kOk, 1, ""},
+           Case{"tap ButtonOk\nrepeat 3 until Done\n  tap ButtonOk\n", HeadlessRunner::kScriptError, 0, "S:2: script error: the block has no end"},
+           Case{"tap ButtonOk\nend\n", HeadlessRunner::kScriptError, 0, "S:2: script error: end without a block"},
+           Case{"repeat many until Done\n  tap ButtonOk\nend\n", HeadlessRunner::kScriptError, 0, "S:1: script error: repeat: needs N"},
+       }) {
+    okPressed = 0;
+    title->label->text = "Hello";
+    out.str("");
+    std::istringstream script(c.script);
+    EXPECT_EQ(runner.RunScript(script, "S"), c.code) << c.script << out.str();
+    EXPECT_EQ(okPressed, c.presses) << c.script;
+    EXPECT_NE(out.str().find(c.printed), std::string::npos) << c.script << out.str();
+  }
+}
+
 }  // namespace
+
