@@ -6,6 +6,7 @@
 #include "engine/BehaviourRegistry.h"
 #include "game/battle/BattleDebug.h"
 #include "game/battle/BattleEvent.h"
+#include "game/battle/BattleLinks.h"
 #include "game/battle/CardManager.h"
 #include "game/battle/GameOverWindowController.h"
 #include "game/battle/HeatGaugeManager.h"
@@ -14,6 +15,7 @@
 #include "game/core/DebugCommands.h"
 #include "game/core/PlayerData.h"
 #include "game/core/TextFormat.h"
+#include "game/dungeon/DungeonScenePanel.h"
 #include "game/equipment/EquipManager.h"
 
 namespace {
@@ -94,4 +96,6 @@ void BattleSetup::LinkBattle() {
   status.onStatusUpdated = [] {
     if (CardManager* cards = CardManager::GetInstance()) cards->ShowCardGuard(true, true);
   };
+  // The scenes around a boss play on the dungeon screen's scene panel.
+  BattleLinks::Get().story.runDungeonScenario = DungeonScenePanel::Run;
 }

@@ -6,6 +6,7 @@
 #include "engine/BehaviourRegistry.h"
 #include "game/core/DebugCommands.h"
 #include "game/dungeon/DungeonController.h"
+#include "game/dungeon/DungeonScenePanel.h"
 #include "game/dungeon/EventDebug.h"
 #include "game/dungeon/RandomEvent.h"
 #include "game/dungeon/TreasureEvent.h"
@@ -17,6 +18,7 @@ void DungeonSetup::Install() {
   });
   engine::BehaviourRegistry::Get().Register<RandomEvent>("RandomEvent");
   engine::BehaviourRegistry::Get().Register<TreasureEvent>("TreasureEvent");
+  engine::BehaviourRegistry::Get().Register<DungeonScenePanel>("DungeonScenePanel");
   RandomEvent::LinkDungeon();
   TreasureEvent::LinkBattle();
   EventDebug::Register();

@@ -14,6 +14,7 @@
 #include "game/data/ItemData.h"
 #include "game/data/DungeonEvent.h"
 #include "game/data/ScenarioData.h"
+#include "game/dungeon/DungeonScenarioManager.h"
 #include "game/town/ParseCondition.h"
 #include "game/town/ScenarioCommands.h"
 #include "game/town/ScenarioManager.h"
@@ -176,8 +177,71 @@ void ScenarioCheck::CheckBossScenes(const ScenarioData& script, const std::vecto
     const int line = i < lines.size() ? lines[i] : 0;
     for (const auto& [column, label] : {std::pair<const char*, const std::string&>{"BossScenarioLabelStart", event.BossScenarioLabelStart},
                                         std::pair<const char*, const std::string&>{"BossScenarioLabelEnd", event.BossScenarioLabelEnd}}) {
-      if (label.empty() || script.FindLabel(label)) continue;
-      report.Add(eventFile, line, std::string(column) + ": scene label " + label + " is not defined in " + script.FileName());
+      if (label.empty()) continue;
+      const auto start = script.FindLabel(label);
+      if (!start) {
+        report.Add(eventFile, line, std::string(column) + ": scene label " + label + " is not defined in " + script.FileName());
+        continue;
+      }
+      CheckScene(script, label, *start, report);
+    }
+  }
+}
+
+void ScenarioCheck::CheckScene(const ScenarioData& script, const std::string& label, int start, ContentReport& report) {
+  // Every row the scene can reach, following its jumps and choices: each must be a word a dungeon scene
+  // knows, and every way must come to end_talk (a choice of _next goes on after its selection).
+  struct Step {
+    int row;
+    bool nextChosen;
+  };
+  std::vector<Step> open{{start, false}};
+  std::vector<bool> seen(static_cast<std::size_t>(script.Max()) * 2, false);
+  const auto at = [&](std::string_view target, bool nextChosen, int row) -> std::optional<Step> {
+    if (target == "_next") return Step{row + 1, nextChosen};
+    if (const auto found = script.FindLabel(target)) return Step{*found, false};
+    return std::nullopt;  // an undefined label is reported with the row itself
+  };
+  while (!open.empty()) {
+    const Step step = open.back();
+    open.pop_back();
+    if (step.row >= script.Max()) {
+      report.Add(script.FileName(), script.RowLine(static_cast<std::size_t>(script.Max() - 1)),
+                 "the scene " + label + " runs past the last row without end_talk");
+      continue;
+    }
+    const std::size_t key = static_cast<std::size_t>(step.row) * 2 + (step.nextChosen ? 1 : 0);
+    if (seen[key]) continue;
+    seen[key] = true;
+    const Row& row = *script.Row(step.row);
+    const std::string& c = row.Command;
+    if (!DungeonScenarioManager::IsSceneCommand(c)) {
+      report.Add(script.FileName(), script.RowLine(static_cast<std::size_t>(step.row)),
+                 "the dungeon scene " + label + " cannot run " + c + " (a scene knows text, next, choices, jump, if, value, dice, minus_gold, bgm, chara and end_talk)");
+      continue;
+    }
+    if (c == "end_talk") continue;
+    const auto push = [&](std::optional<Step> next) {
+      if (next) open.push_back(*next);
+    };
+    if (c == "jump") {
+      push(at(row.Data2, step.nextChosen, step.row));
+    } else if (c == "selection") {
+      if (step.nextChosen) push(Step{step.row + 1, false});
+    } else if (c == "next") {
+      push(Step{step.row + 1, false});
+    } else if (c.rfind("select", 0) == 0) {
+      if (row.Data2 == "_next") {
+        push(Step{step.row + 1, true});
+      } else {
+        push(at(row.Data2, step.nextChosen, step.row));
+        push(Step{step.row + 1, step.nextChosen});
+      }
+    } else if (c == "if" || c == "minus_gold") {
+      push(at(row.Data2, step.nextChosen, step.row));
+      push(Step{step.row + 1, step.nextChosen});
+    } else {
+      push(Step{step.row + 1, step.nextChosen});
     }
   }
 }

@@ -15,9 +15,13 @@ class ScenarioCheck {
   // Checks the shipped script (Data/ScenarioData).
   static void Check(ContentReport& report);
   static void CheckScript(const ScenarioData& script, ContentReport& report);
-  // The boss scenes a floor names (BossScenarioLabelStart/End) are labels of the script: a scene that
-  // started at an unknown label would run the script's first rows over the dungeon screen. `lines` holds
-  // each event row's file line.
+  // The boss scenes a floor names (BossScenarioLabelStart/End) are labels of the script, and every row
+  // such a scene can reach is a word the dungeon's scenes know, every way ending in end_talk: otherwise
+  // the scene would end early over the dungeon screen. `lines` holds each event row's file line.
   static void CheckBossScenes(const ScenarioData& script, const std::vector<Entity_DungeonEvent::Param>& events,
                               const std::string& eventFile, const std::vector<int>& lines, ContentReport& report);
+
+ private:
+  // The rows a boss scene can reach use only the dungeon scene's words and end with end_talk.
+  static void CheckScene(const ScenarioData& script, const std::string& label, int start, ContentReport& report);
 };

@@ -94,17 +94,44 @@ TEST_F(ScenarioCheckTest, TheLabelsTheGameNeedsAndAnEndToTheOpeningAreRequired) 
   for (const auto& problem : problems) EXPECT_EQ(problem.find("label Street"), std::string::npos) << problem;
 }
 
-TEST_F(ScenarioCheckTest, ABossSceneOfAFloorNamesALabelOfTheScript) {
-  const auto scenes = ScenarioData::FromText("Name,Command,Data,Data2,Comment\nBossStart,text,SELECT_NEXT,,\n,end_talk,,,\n", "S.csv");
-  Entity_DungeonEvent::Param named, none, unknown;
-  named.BossScenarioLabelStart = "BossStart";
-  named.BossScenarioLabelEnd = "BossStart";
-  unknown.BossScenarioLabelStart = "BossStart";
+TEST_F(ScenarioCheckTest, ABossSceneNamesALabelAndReachesOnlyTheWordsOfADungeonScene) {
+  // Each scene: a label and the rows after it, then a row no scene may reach.
+  const std::string tail = ",move,Street,Street,\n";
+  struct Case {
+    const char* rows;
+    const char* problem;  // empty: none
+  };
+  for (const Case c : {
+           Case{"Boss,text,SELECT_NEXT,,\n,next,,,\n,end_talk,,,\n", ""},
+           Case{"Boss,select,SELECT_NEXT,Yes,\n,select,SELECT_NEXT,_next,\n,selection,,,\n,end_talk,,,\n"
+                "Yes,value,X,1,\n,jump,,Done,\nDone,end_talk,,,\n", ""},
+           Case{"Boss,select,SELECT_NEXT,Done,\n,selection,,,\nDone,end_talk,,,\n", ""},
+           Case{"Boss,text,SELECT_NEXT,,\n,next,,,\n", "S.csv:4: the dungeon scene Boss cannot run move"},
+           Case{"Boss,if,_gold>=10,Rich,\n,end_talk,,,\nRich,unlock_dungeon,1,,\n",
+                "S.csv:4: the dungeon scene Boss cannot run unlock_dungeon"},
+           Case{"Boss,select,SELECT_NEXT,_next,\n,selection,,,\n", "S.csv:4: the dungeon scene Boss cannot run move"},
+       }) {
+    const auto scenes = ScenarioData::FromText("Name,Command,Data,Data2,Comment\n" + std::string(c.rows) + tail, "S.csv");
+    Entity_DungeonEvent::Param floor;
+    floor.BossScenarioLabelStart = "Boss";
+    ContentReport report;
+    ScenarioCheck::CheckBossScenes(*scenes, {floor}, "E.csv", {2}, report);
+    std::vector<std::string> expected;
+    if (*c.problem != '\0') {
+      expected.push_back(c.problem);
+    }
+    ASSERT_EQ(report.Problems().size(), expected.size()) << c.rows;
+    if (!expected.empty()) {
+      EXPECT_EQ(report.Problems()[0].rfind(c.problem, 0), 0u) << report.Problems()[0];
+    }
+  }
+  const auto scenes = ScenarioData::FromText("Name,Command,Data,Data2,Comment\nBoss,end_talk,,,\n", "S.csv");
+  Entity_DungeonEvent::Param none, unknown;
   unknown.BossScenarioLabelEnd = "BossGone";
   ContentReport report;
-  ScenarioCheck::CheckBossScenes(*scenes, {named, none, unknown}, "E.csv", {2, 3, 4}, report);
+  ScenarioCheck::CheckBossScenes(*scenes, {none, unknown}, "E.csv", {2, 3}, report);
   EXPECT_EQ(report.Problems(),
-            (std::vector<std::string>{"E.csv:4: BossScenarioLabelEnd: scene label BossGone is not defined in S.csv"}));
+            (std::vector<std::string>{"E.csv:3: BossScenarioLabelEnd: scene label BossGone is not defined in S.csv"}));
 }
 
 }  // namespace
