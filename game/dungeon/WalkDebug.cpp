@@ -1,5 +1,6 @@
 #include "game/dungeon/WalkDebug.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -7,7 +8,9 @@
 #include <string>
 
 #include "game/core/DebugCommands.h"
+#include "game/core/PlayerData.h"
 #include "game/dungeon/AreaButtonLayout.h"
+#include "game/dungeon/DungeonAreaManager.h"
 #include "game/dungeon/DungeonController.h"
 #include "game/dungeon/DungeonLinks.h"
 #include "game/dungeon/RandomEvent.h"
@@ -66,18 +69,14 @@ bool IsLeaveIt(Cmd command) {
 // The floor's goal: its stairs, or on the last floor the boss's room.
 bool IsGoal(const DungeonArea& area) { return area.Area == Kind::Down || area.Event == DungeonArea::TypeEvent::Boss; }
 
-// The first step of the shortest way from `from` to the floor's goal: the command to press. At the goal:
-// down the stairs, or a light in the boss's dark room (the boss waits for it).
-std::optional<Cmd> StepToStairs(DungeonArea& from) {
-  const auto* data = from.GetAreaData();
-  if (data == nullptr) return std::nullopt;
-  if (IsGoal(from)) {
-    for (const Cmd wanted : {Cmd::DOWN, Cmd::LIGHT}) {
-      if (ButtonFor(data->cmdSet, [wanted](Cmd c) { return c == wanted; })) return wanted;
-    }
-    return std::nullopt;
-  }
-  // Breadth first over the floor's links; each area remembers the first command of the way to it.
+bool Offers(const DungeonArea& area, Cmd command) {
+  const auto* data = area.GetAreaData();
+  return data != nullptr && ButtonFor(data->cmdSet, [command](Cmd c) { return c == command; }).has_value();
+}
+
+// The first command of the shortest way over the floor's links from `from` to an area `wanted` holds
+// for (not `from` itself). With `avoidBoss` the boss's room is never crossed or entered.
+std::optional<Cmd> FirstStep(DungeonArea& from, const std::function<bool(const DungeonArea&)>& wanted, bool avoidBoss) {
   std::map<const DungeonArea*, Cmd> first;
   std::queue<DungeonArea*> open;
   first[&from] = Cmd::NONE;
@@ -85,12 +84,13 @@ std::optional<Cmd> StepToStairs(DungeonArea& from) {
   while (!open.empty()) {
     DungeonArea* area = open.front();
     open.pop();
-    if (IsGoal(*area)) return first[area];
-    const auto* areaData = area->GetAreaData();
-    if (areaData == nullptr) continue;
-    for (const auto& set : areaData->cmdSet) {
+    if (area != &from && wanted(*area)) return first[area];
+    const auto* data = area->GetAreaData();
+    if (data == nullptr) continue;
+    for (const auto& set : data->cmdSet) {
       DungeonArea* next = Leads(*area, set.command);
       if (next == nullptr || first.count(next) > 0) continue;
+      if (avoidBoss && next->Event == DungeonArea::TypeEvent::Boss) continue;
       first[next] = area == &from ? set.command : first[area];
       open.push(next);
     }
@@ -98,7 +98,32 @@ std::optional<Cmd> StepToStairs(DungeonArea& from) {
   return std::nullopt;
 }
 
-Result Walk(engine::HeadlessRunner& runner, const std::string&) {
+// The command a player who knows the floor presses next: under half HP a rest (where the area offers
+// one, else the way to the nearest that does); with `explore` the way to the nearest area not yet seen;
+// then the way to the goal, and at the goal down the stairs or a light in the boss's dark room.
+std::optional<Cmd> NextStep(DungeonArea& here, bool explore) {
+  PlayerData& player = PlayerData::GetInstance();
+  if (player.playerHp * 2 < player.PlayerMaxHp()) {
+    if (Offers(here, Cmd::REST)) return Cmd::REST;
+    if (const auto step = FirstStep(here, [](const DungeonArea& a) { return Offers(a, Cmd::REST); }, true)) return step;
+  }
+  if (explore) {
+    const DungeonAreaManager& floors = DungeonAreaManager::GetInstance();
+    const auto unseen = [&floors](const DungeonArea& a) { return !floors.IsMappingArea(a.Index); };
+    if (const auto step = FirstStep(here, unseen, true)) return step;
+  }
+  if (IsGoal(here)) {
+    for (const Cmd wanted : {Cmd::DOWN, Cmd::LIGHT}) {
+      if (Offers(here, wanted)) return wanted;
+    }
+    return std::nullopt;
+  }
+  return FirstStep(here, IsGoal, false);
+}
+
+Result Walk(engine::HeadlessRunner& runner, const std::string& args) {
+  if (!args.empty() && args != "explore") return DebugCommands::Error("usage: debug walk [explore]");
+  const bool explore = args == "explore";
   DungeonController* dungeon = DungeonController::GetInstance();
   DungeonArea* area = dungeon != nullptr ? dungeon->CurrentDungeonArea() : nullptr;
   if (dungeon == nullptr || !dungeon->IsInDungeon() || area == nullptr) return DebugCommands::Error("walk: not in a dungeon");
@@ -113,7 +138,7 @@ Result Walk(engine::HeadlessRunner& runner, const std::string&) {
     what = "past the event";
     if (!button) return DebugCommands::Error("walk: the event offers no way past it");
   } else {
-    const auto step = StepToStairs(*area);
+    const auto step = NextStep(*area, explore);
     const auto* data = area->GetAreaData();
     if (!step || data == nullptr) return DebugCommands::Error("walk: no way to the stairs from here");
     button = ButtonFor(data->cmdSet, [&](Cmd c) { return c == *step; });
@@ -128,6 +153,7 @@ Result Walk(engine::HeadlessRunner& runner, const std::string&) {
 }  // namespace
 
 void WalkDebug::Register() {
-  DebugCommands::Register("walk", "walk  (one step the shortest way to the floor's stairs, down them, or past an event)",
+  DebugCommands::Register("walk", "walk [explore]  (one step the shortest way to the floor's stairs, or with explore to "
+                                  "the nearest unseen area first; down the stairs; past an event)",
                           Walk);
 }
