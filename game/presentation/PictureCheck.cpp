@@ -312,7 +312,8 @@ const std::vector<std::string>& PictureCheck::FixedPictures() {
         "Images/Event/Rope/MagicWall", "Images/Event/Rope/Fallrock",
         // The town's places by time of day (the town's place table names these under Images/Stage/).
         "Images/Stage/Town_Noon", "Images/Stage/Town_Night", "Images/Stage/Town_MidNight",
-        "Images/Stage/BackStreet_Noon", "Images/Stage/BackStreet_Night", "Images/Stage/WeaponShop", "Images/Stage/Inn",
+        "Images/Stage/BackStreet_Noon", "Images/Stage/BackStreet_Night", "Images/Stage/Mist_Noon",
+        "Images/Stage/Mist_Night", "Images/Stage/Mist_MidNight", "Images/Stage/WeaponShop", "Images/Stage/Inn",
         "Images/Stage/Bar", "Images/Stage/TrainingGround_Noon", "Images/Stage/TrainingGround_Night",
         "Images/Stage/AlchemyShop_Noon", "Images/Stage/AlchemyShop_Night", "Images/Stage/RentHouse"};
     for (auto type : {PopupTextController::Type::PlayerLVup, PopupTextController::Type::SoulTransfer,

@@ -23,7 +23,7 @@ const std::array<TownData, 10>& TownData::table() {
       {P::TrainingGround, "TrainingGround_Noon", "TrainingGround_Night", "TrainingGround_Night"},
       {P::GeneralMerchant, "AlchemyShop_Noon", "AlchemyShop_Night", "AlchemyShop_Night"},
       {P::RentHouse, "RentHouse", "RentHouse", "RentHouse"},
-      {P::Viruz, "BackStreet_Noon", "BackStreet_Night", "BackStreet_Night"},
+      {P::Viruz, "Mist_Noon", "Mist_Night", "Mist_MidNight"},
   }};
   return entries;
 }

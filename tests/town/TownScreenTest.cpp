@@ -51,7 +51,7 @@ TEST_F(TownScreenTest, AGameClosedInsideAStorySceneComesBackOverAPicture) {
     const char* picture;
     Str place;
   };
-  for (const Case c : {Case{"OpeningMist", 0, 0, "Images/Stage/BackStreet_Night", Str::TOWN_PLACE_VIRUZ},
+  for (const Case c : {Case{"OpeningMist", 0, 0, "Images/Stage/Mist_MidNight", Str::TOWN_PLACE_VIRUZ},
                        Case{"ViruzTimeOver", 1, PlayerData::LastMinuteSecond, "Images/Stage/Town_Night",
                             Str::TOWN_PLACE_STREET}}) {
     SCOPED_TRACE(c.label);

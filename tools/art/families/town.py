@@ -279,6 +279,110 @@ def back_street(doc, L):
     _lamp_post(doc, L, 470, 760, 220)
 
 
+def _fog_bank(doc, cx, cy, rx, ry, color, opacity, blur):
+    doc.ellipse(cx, cy, rx, ry, color, opacity, extra='filter="%s"' % blur)
+
+
+def mist(doc, L):
+    """Deep in the mist, where Viruz waits: the town's roofs fade behind drifting fog, stepping stones lead
+    to an old stone arch, and a faint ring of time hangs in its opening under a cold light."""
+    p = L.p
+    t = L.t
+    fog = {"noon": "#dcdce8", "night": "#7a78a8", "midnight": "#2e3660"}[L.name]
+    glow = {"noon": "#f4f6ff", "night": "#e6e8ff", "midnight": "#c8d4ff"}[L.name]
+    # By day the ring would vanish white on white: it is drawn in a cold silver-blue then.
+    ring = {"noon": "#6e7fbe", "night": "#e6e8ff", "midnight": "#c8d4ff"}[L.name]
+    # Sky sinking into fog toward the ground.
+    top = mix(t["skyTop"], fog, 0.45) if L.name == "noon" else t["skyTop"]
+    doc.rect(0, 0, W, H, doc.linear([(0, top), (0.35, mix(t["skyBottom"], fog, 0.6)), (0.6, fog),
+                                     (1, shade(fog, -0.25))]))
+    rng = random.Random(11)
+    for _ in range(t["stars"] // 2):
+        doc.circle(rng.random() * W, rng.random() * 260, 0.8 + rng.random() * 1.2, "#ffffff",
+                   opacity=0.25 + rng.random() * 0.35)
+    soft = doc.blur(18)
+    softer = doc.blur(34)
+    # Far roofs of the town, nearly lost in the fog.
+    for row, (base, depth) in enumerate(((520, 0.78), (600, 0.62))):
+        x = -40 + row * 50
+        while x < W + 40:
+            w = rng.randint(90, 150)
+            h = rng.randint(120, 220) - row * 30
+            top = base - h
+            ridge = top - rng.randint(40, 70)
+            roof = mix(L.c(p["slate"]), fog, depth)
+            wall = mix(L.c(shade(p["plaster"], -0.3)), fog, depth)
+            doc.rect(x, top, w, base - top + 40, wall)
+            doc.path(poly_path([(x - 8, top), (x + w / 2, ridge), (x + w + 8, top)]), roof)
+            if L.night and rng.random() < 0.5:
+                wx, wy = x + w * rng.choice((0.3, 0.6)), top + 40
+                doc.glow(wx + 8, wy + 10, 40, p["lamp"], 0.25 * t["windowGlow"])
+                doc.rect(wx, wy, 16, 22, mix(p["lamp"], fog, depth * 0.7))
+            x += w + rng.randint(10, 40)
+    _fog_bank(doc, 360, 600, 520, 120, fog, 0.75, softer)
+    # The stone arch and the ring hung in its opening, lit from within.
+    cx, base, half, inner = 360, 820, 190, 120
+    doc.glow(cx, 470, 330, glow, 0.55)
+    stone = mix(L.c(shade(p["stone"], -0.05)), fog, 0.25)
+    stone_dark = mix(L.c(shade(p["stone"], -0.35)), fog, 0.2)
+    outer = [(cx - half, base), (cx - half, 460)] + [
+        (cx + math.cos(math.pi - a * math.pi / 12) * half, 460 - math.sin(a * math.pi / 12) * half * 1.05)
+        for a in range(1, 12)] + [(cx + half, 460), (cx + half, base)]
+    hole = [(cx + inner, base), (cx + inner, 470)] + [
+        (cx + math.cos(a * math.pi / 12) * inner, 470 - math.sin(a * math.pi / 12) * inner * 1.1)
+        for a in range(1, 12)] + [(cx - inner, 470), (cx - inner, base)]
+    doc.path(poly_path(outer + hole), stone, stroke=L.c(p["dark"]), width=4, extra='fill-rule="evenodd"')
+    # Voussoirs and a lit left edge; a crack and a missing stone on the right.
+    for a in range(1, 12, 2):
+        ang = math.pi - a * math.pi / 12
+        x0, y0 = cx + math.cos(ang) * inner, 470 - math.sin(ang) * inner * 1.1
+        x1, y1 = cx + math.cos(ang) * half, 460 - math.sin(ang) * half * 1.05
+        doc.path("M%.1f,%.1f L%.1f,%.1f" % (x0, y0, x1, y1), "none", stone_dark, 3)
+    for y in range(520, base, 70):
+        doc.path("M%.1f,%.1f L%.1f,%.1f" % (cx - half, y, cx - inner, y), "none", stone_dark, 3)
+        if y + 35 < base:
+            doc.path("M%.1f,%.1f L%.1f,%.1f" % (cx + inner, y + 35, cx + half, y + 35), "none", stone_dark, 3)
+    doc.rect(cx - half + 4, 470, 14, base - 470, shade(stone, 0.12), opacity=0.6)
+    doc.path("M%.1f,%.1f L%.1f,%.1f L%.1f,%.1f" % (cx + 150, 330, cx + 168, 380, cx + 158, 420), "none",
+             stone_dark, 3)
+    # The ring: a thin dial with twelve marks and two hands, no numerals.
+    ry = 470 - 40
+    doc.glow(cx, ry, 150, glow, 0.5)
+    doc.circle(cx, ry, 84, "none", extra='stroke="%s" stroke-width="5" stroke-opacity="0.75"' % ring)
+    doc.circle(cx, ry, 70, "none", extra='stroke="%s" stroke-width="2" stroke-opacity="0.5"' % ring)
+    for k in range(12):
+        a = k * math.pi / 6
+        r0 = 70 if k % 3 else 62
+        doc.path("M%.1f,%.1f L%.1f,%.1f" % (cx + math.cos(a) * r0, ry + math.sin(a) * r0, cx + math.cos(a) * 84,
+                                            ry + math.sin(a) * 84), "none", ring, 3, opacity=0.8)
+    doc.path("M%.1f,%.1f L%.1f,%.1f M%.1f,%.1f L%.1f,%.1f" % (cx, ry, cx - 30, ry - 40, cx, ry, cx + 52, ry + 6),
+             "none", ring, 4, opacity=0.85)
+    doc.circle(cx, ry, 6, ring)
+    # Stepping stones to the arch.
+    ground = mix(L.c(shade(p["stone"], -0.2)), fog, 0.35)
+    for i, (x, y, rx) in enumerate(((360, 860, 52), (330, 930, 70), (388, 1010, 88), (336, 1110, 110),
+                                    (398, 1230, 136))):
+        doc.ellipse(x, y, rx, rx * 0.3, ground, extra='stroke="%s" stroke-width="3"' % L.c(p["dark"]))
+        doc.ellipse(x - rx * 0.2, y - rx * 0.08, rx * 0.55, rx * 0.12, shade(ground, 0.15), opacity=0.7)
+    # Bare trees at the sides, grey in the fog.
+    for side in (-1, 1):
+        x = 70 if side < 0 else 650
+        bark = mix(L.c(p["dark"]), fog, 0.45)
+        doc.path(poly_path([(x - 14, 900), (x - 6, 420), (x + 6, 420), (x + 14, 900)]), bark)
+        for (y, dx, dy) in ((560, 110, -90), (480, -70, -110), (650, -90, -60), (430, 50, -120)):
+            doc.path("M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" % (x, y, x + dx * side * 0.5, y + dy * 0.3, x + dx * side,
+                                                       y + dy), "none", bark, 7)
+    # Fog drifting over everything, thicker low, the lower screen calm for the windows.
+    for (x, y, rx, ry, o) in ((120, 760, 320, 70, 0.55), (600, 720, 300, 60, 0.5), (360, 880, 460, 90, 0.6),
+                              (200, 1000, 380, 80, 0.45), (560, 1060, 360, 80, 0.45), (360, 380, 420, 50, 0.25)):
+        _fog_bank(doc, x, y, rx, ry, fog, o, soft)
+    # Motes of light drifting up from the ring.
+    for _ in range(24):
+        x = cx + rng.uniform(-260, 260)
+        y = rng.uniform(200, 640)
+        doc.circle(x, y, rng.uniform(1.5, 3.5), glow, opacity=rng.uniform(0.35, 0.8))
+
+
 def training_ground(doc, L):
     p = L.p
     _sky(doc, L)
@@ -442,6 +546,7 @@ def rent_house(doc, L):
 PLACES = {
     "Town": (town_street, ("Noon", "Night", "MidNight")),
     "BackStreet": (back_street, ("Noon", "Night")),
+    "Mist": (mist, ("Noon", "Night", "MidNight")),
     "TrainingGround": (training_ground, ("Noon", "Night")),
     "AlchemyShop": (alchemy_shop, ("Noon", "Night")),
     "WeaponShop": (weapon_shop, ("",)),
