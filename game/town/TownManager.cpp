@@ -806,6 +806,8 @@ void TownManager::ReturnScenario(const std::string& label, bool isBackPlace) {
   }
   CloseAllWindows();
   if (UIManager* ui = UIManager::GetInstance()) ui->EnableBottomButton(true);
+  // A service may have left only some buttons pressable (the random shop keeps the equipment one).
+  RefreshBottomButtons();
   UpdateStatus();  // the gold and the clock strip after what the window did
   if (!scenario_) return;
   scenario_->ClearChoices();

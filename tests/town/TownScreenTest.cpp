@@ -99,4 +99,21 @@ TEST_F(TownScreenTest, ComingHomeAfterTheLastDayIsTheTimeOverSceneWithoutTheBott
   EXPECT_FALSE(CanPressNode("ButtonDungeon"));
 }
 
+// The random shop leaves only the equipment button on while it is open; closing it gives the whole bar
+// back, or the player could never again move, look at the status or reach the settings.
+TEST_F(TownScreenTest, TheRandomShopGivesTheBottomBarBackWhenItCloses) {
+  StartAt("WeaponShopRandom", 1, PlayerData::FirstDayMorningSecond + 3600);
+  engine::Node* shop = Find("ShopWindow");
+  ASSERT_NE(shop, nullptr);
+  ASSERT_TRUE(shop->IsActiveInHierarchy());
+  EXPECT_TRUE(CanPressNode("ButtonEquip"));
+  EXPECT_FALSE(CanPressNode("ButtonDungeon"));
+  Tap(shop->Find("ButtonSecondary"));
+  Settle();
+  EXPECT_FALSE(shop->IsActiveInHierarchy());
+  for (const char* button : {"ButtonEquip", "ButtonDungeon", "ButtonStatus", "ButtonOption"}) {
+    EXPECT_TRUE(CanPressNode(button)) << button;
+  }
+}
+
 }  // namespace
