@@ -55,8 +55,8 @@ Flow Serve(M& m, const Row& row, const PaidService& service) {
   return Flow::Wait;
 }
 
-// Training: the instructor's price for the missing experience; a yes pays, covers the screen, lets three
-// hours pass and raises the level. At the end of the thirty days it leads to the time-over scene, as a
+// Training: the instructor's price for the missing experience; a yes covers the screen, then pays, lets
+// three hours pass and raises the level. At the end of the thirty days it leads to the time-over scene, as a
 // stay at the inn does.
 Flow Training(M& m, const Row& row) {
   m.currentScenerioId = m.GetIdByName(row.Data2);
@@ -81,14 +81,14 @@ Flow Training(M& m, const Row& row) {
       return;
     }
     m.currentScenerioId = m.GetIdByName(success);
-    p.MinusGold(price);
-    p.Save(true);
     m.Host().SetInputDisable(true);
     m.Host().PlaySE("Training");
-    m.Host().FadeScreenOver(true, MerchantCommands::TrainingCoverSeconds, [&m] {
+    m.Host().FadeScreenOver(true, MerchantCommands::TrainingCoverSeconds, [&m, price] {
       m.Host().ClearMessage();
-      m.Host().Delay(MerchantCommands::TrainingPauseSeconds, [&m] {
+      m.Host().Delay(MerchantCommands::TrainingPauseSeconds, [&m, price] {
+        // Paid with the level and the hours in one save: a game closed during the fade has neither.
         PlayerData& trained = m.Player();
+        trained.MinusGold(price);
         trained.AddTimeMinutes(MerchantCommands::TrainingMinutes);
         const bool isTimeOver = TownClock::IsTimeOver(trained, m.IsInEnding());
         if (isTimeOver) trained.SetLastMinutes();

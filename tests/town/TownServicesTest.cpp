@@ -228,16 +228,24 @@ TEST_F(TownServicesTest, TrainingSellsTheMissingExperience) {
   EXPECT_EQ(p.coinCount, 17);
 
   p.coinCount = 20;
+  p.Save(true);
   RunAt("Train");
   host.Answer(true);
   EXPECT_EQ(host.Take(), (Events{"input off", "se Training", "cover 20/10"}));
-  EXPECT_EQ(p.coinCount, 2);
   host.Finish();
   EXPECT_EQ(host.Take(), (Events{"clear message", "delay 5/10"}));
+  // A game closed during the fade: the file has neither the payment nor the level.
+  PrefsStore::Reopen();
+  EXPECT_EQ(PrefsStore::GetInt("Story.PlayerData.coinCount"), 20);
+  EXPECT_EQ(PrefsStore::GetInt("Story.PlayerData.playerLv." + std::to_string(p.characterId)), 1);
   host.Finish();
   EXPECT_EQ(host.Take(), (Events{"bg of the place", "se LvUp", "status", "uncover 15/10"}));
+  EXPECT_EQ(p.coinCount, 2);
   EXPECT_EQ(p.playerLv, 2);
   EXPECT_EQ(p.GetHour(), 12);
+  PrefsStore::Reopen();  // closed after the level: paid and trained
+  EXPECT_EQ(PrefsStore::GetInt("Story.PlayerData.coinCount"), 2);
+  EXPECT_EQ(PrefsStore::GetInt("Story.PlayerData.playerLv." + std::to_string(p.characterId)), 2);
   host.Finish();
   EXPECT_EQ(host.Take(), (Events{"input on", Text("TOWN_TRAINING_GROUND_TRAINING_END"), "choose"}));
 
