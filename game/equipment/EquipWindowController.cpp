@@ -259,6 +259,7 @@ void EquipWindowController::ShowSlot(EquipSelect& slot, const std::optional<Equi
     }
     icon->image->sprite = sprite;
     icon->image->color = kWhite;
+    icon->altText = slot.ItemInfo ? slot.ItemInfo->Name() : std::string();  // what it shows, for text mode
   }
   if (engine::Node* number = slot.node->FindChild("TextNum")) {
     const bool shown = slot.ItemInfo.has_value() && price.has_value();

@@ -109,7 +109,8 @@ void EquipmentSetup::Install() {
       if (DungeonController* dungeon = DungeonController::GetInstance()) dungeon->DisableInput(false);
     });
   };
-  windows.closeShopWindows = [] {
+  windows.closeShopWindows = [previous = windows.closeShopWindows] {
+    if (previous) previous();
     if (ShopWindowController* shop = ShopWindowController::GetInstance()) shop->CloseSilently();
   };
   EquipManager::Presentation().showCursedDialog = [](Str message) {

@@ -13,7 +13,10 @@
 #include "game/data/ItemData.h"
 #include "game/data/MaterialData.h"
 #include "game/dungeon/DungeonLinks.h"
+#include "game/dungeon/DungeonController.h"
 #include "game/items/ItemManager.h"
+#include "game/items/ItemShopWindowController.h"
+#include "game/items/ItemWindowController.h"
 #include "game/items/ItemUseController.h"
 #include "game/items/MaterialManager.h"
 
@@ -134,6 +137,26 @@ void ItemSetup::Install() {
     return std::make_unique<ItemUseController>(params);
   });
   LinkDungeon();
+  engine::BehaviourRegistry::Get().Register<ItemWindowController>("ItemWindowController");
+  engine::BehaviourRegistry::Get().Register<ItemShopWindowController>("ItemShopWindowController");
+  // The dungeon's merchant: the item shop at one and a half times the price; leaving it gives the dungeon
+  // its input back.
+  auto& windows = DungeonLinks::Get().windows;
+  windows.openItemShopWindow = [](const std::string& itemIdList) {
+    ItemShopWindowController* shop = ItemShopWindowController::GetInstance();
+    if (shop == nullptr) {
+      engine::Log::Error("openItemShopWindow: the screen has no item shop");
+      if (DungeonController* dungeon = DungeonController::GetInstance()) dungeon->DisableInput(false);
+      return;
+    }
+    shop->OpenWindow(itemIdList, ItemShopWindowController::AreaType::Dungeon, [] {
+      if (DungeonController* dungeon = DungeonController::GetInstance()) dungeon->DisableInput(false);
+    });
+  };
+  windows.closeShopWindows = [previous = windows.closeShopWindows] {
+    if (previous) previous();
+    if (ItemShopWindowController* shop = ItemShopWindowController::GetInstance()) shop->CloseSilently();
+  };
   DebugCommands::Register("give item", "give item ID [N]: N of item ID into the bag (default 1)", GiveItem);
   DebugCommands::Register("give material", "give material ID [N]: N pieces of material ID (default 1; negative spends)",
                           GiveMaterial);

@@ -82,16 +82,7 @@ std::optional<ItemUse::Kind> ItemUseController::Use(int index) {
     engine::Log::Error("ItemUseController.Use: no entry " + std::to_string(index) + " in the bag");
     return std::nullopt;
   }
-  if (BattleEvent* battle = Battle()) {
-    if (!battle->CanEndTurn()) {
-      engine::Log::Info("ItemUseController.Use: not the player's turn");
-      return std::nullopt;
-    }
-    if (battle->Session() != nullptr && !battle->Session()->Gauge().IsCanUseItem() && !battle->IsSkipCheckActionGauge()) {
-      battle->SetNotEnoughACGaugeMessage(Const::ActionGauge::UseItemGauge);
-      return std::nullopt;
-    }
-  }
+  if (!CanActInBattle()) return std::nullopt;
   const int itemId = bag[static_cast<std::size_t>(index)];
   const Item* record = ItemData::GetInstance().GetItemData(itemId);
   if (record == nullptr) return std::nullopt;
@@ -130,14 +121,33 @@ std::optional<ItemUse::Kind> ItemUseController::Use(int index) {
   return outcome.kind;
 }
 
-void ItemUseController::ShowMessage(const std::string& msg1, const std::string& msg2) {
-  if (window.showMessage) {
-    window.showMessage(msg1, msg2);
-    return;
+bool ItemUseController::CanActInBattle() {
+  BattleEvent* battle = Battle();
+  if (battle == nullptr) return true;
+  if (!battle->CanEndTurn()) {
+    engine::Log::Info("ItemUseController: not the player's turn");
+    return false;
   }
+  if (battle->Session() != nullptr && !battle->Session()->Gauge().IsCanUseItem() && !battle->IsSkipCheckActionGauge()) {
+    battle->SetNotEnoughACGaugeMessage(Const::ActionGauge::UseItemGauge);
+    return false;
+  }
+  return true;
+}
+
+void ItemUseController::EndActionInBattle() {
+  if (Battle() != nullptr) StartCloseWindowInBattle();
+}
+
+void ItemUseController::ShowMessage(const std::string& msg1, const std::string& msg2) {
+  const bool inWindow = window.showMessage && (!window.isOpen || window.isOpen());
+  if (inWindow) window.showMessage(msg1, msg2);
   const std::string text = msg2.empty() ? msg1 : msg1 + "\n" + msg2;
+  // The battle's line keeps the result after the window has closed.
   if (BattleEvent* battle = Battle()) {
     battle->SetMessage(text, true);
+  } else if (inWindow) {
+    return;
   } else if (DungeonController* dungeon = Dungeon()) {
     dungeon->SetMessage(text, true);
   } else if (TownManager* town = TownManager::GetInstance()) {

@@ -40,6 +40,7 @@ class ItemUseController : public engine::Behaviour {
     std::function<void()> refreshList;
     std::function<void()> closeWindow;
     std::function<bool()> isInOrganizeForItemFull;
+    std::function<bool()> isOpen;  // unset: the window is always there to show the lines
   } window;
 
   float intervalCloseWindowInBattle = 1.0f;
@@ -49,6 +50,12 @@ class ItemUseController : public engine::Behaviour {
   // entry or a timed use is still running (nothing happens then).
   std::optional<ItemUse::Kind> Use(int index);
   bool IsUsing() const { return inUse_.has_value(); }
+  // Outside a battle always; in one only in the player's turn with the gauge's points for an item (the
+  // battle says so otherwise).
+  bool CanActInBattle();
+  // In battle a change to the bag (a drop) ends the player's action as a use does: the points, a pause,
+  // the window closed and the battle goes on. Nothing outside a battle.
+  void EndActionInBattle();
   ItemUse::Situation CurrentSituation() const;
 
   // "{0}\n{1}" where the window (or the screen) shows messages; a lone line when the second is empty.

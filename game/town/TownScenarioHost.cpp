@@ -6,6 +6,8 @@
 #include "game/equipment/EquipWindowController.h"
 #include "game/equipment/ShopWindowController.h"
 #include "game/equipment/StorageWindowController.h"
+#include "game/items/ItemShopWindowController.h"
+#include "game/items/ItemWindowController.h"
 #include "game/presentation/DialogOk.h"
 #include "game/presentation/DialogYesNo.h"
 #include "game/presentation/SceneFadeManager.h"
@@ -90,7 +92,18 @@ void TownScenarioHost::OpenServiceWindow(ServiceWindow window, const std::string
       }
       break;
     case ServiceWindow::ItemShop:
+      if (ItemShopWindowController* shop = ItemShopWindowController::GetInstance()) {
+        town_.CloseAllWindows();
+        shop->OpenWindow(ids, ItemShopWindowController::AreaType::Town);
+        opened = true;
+      }
+      break;
     case ServiceWindow::ItemSell:
+      if (ItemWindowController* items = ItemWindowController::GetInstance()) {
+        town_.CloseAllWindows();
+        items->OpenWindow(ItemWindowController::Type::Shop);
+        opened = true;
+      }
       break;
   }
   if (!opened) {

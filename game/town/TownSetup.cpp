@@ -11,6 +11,7 @@
 #include "game/dungeon/DungeonController.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/equipment/EquipWindowController.h"
+#include "game/items/ItemWindowController.h"
 #include "game/core/PlayerData.h"
 #include "game/town/ScenarioManager.h"
 #include "game/town/ScenarioSetup.h"
@@ -150,6 +151,17 @@ void TownSetup::Install() {
     battle->CloseEquipWindowInBattle([] {
       if (TownManager* town = TownManager::GetInstance()) town->OnClickEquip(true);
     });
+  };
+  auto& itemWindow = ItemWindowController::Screen();
+  itemWindow.closeFromBar = [] {
+    if (TownManager* town = TownManager::GetInstance()) town->CloseWindow(TownManager::WindowType::Item);
+  };
+  itemWindow.isInOrganizeForItemFull = [] {
+    const TownManager* town = TownManager::GetInstance();
+    return town != nullptr && town->IsInOrganizeForItemFull();
+  };
+  itemWindow.returnScenario = [] {
+    if (TownManager* town = TownManager::GetInstance()) town->ReturnScenario("", true);
   };
   engine::BehaviourRegistry::Get().Register<StageSelectWindowController>("StageSelectWindowController");
   engine::BehaviourRegistry::Get().Register("TownManager", [](engine::Node&, const nlohmann::json& params) {

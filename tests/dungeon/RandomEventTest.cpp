@@ -13,6 +13,7 @@
 #include "game/dungeon/TreasureRules.h"
 #include "game/equipment/EquipManager.h"
 #include "game/items/ItemManager.h"
+#include "game/items/ItemWindowController.h"
 #include "game/items/MaterialManager.h"
 
 namespace {
@@ -274,8 +275,12 @@ TEST_F(RandomEventTest, AFindForAFullBagAsksAndGivingItUpEndsOnce) {
   Treasure().TreasureGet([&ends] { ++ends; });
   Settle();
   ASSERT_TRUE(HasDialog()) << "a full bag asks first";
-  // Organise: without a bag window on this screen the question comes back, and the bag is as it was.
+  // Organise: the item window opens; closed with the bag still full, the question comes back.
   Answer(true);
+  ASSERT_TRUE(ItemWindowController::GetInstance()->IsOpen());
+  EXPECT_TRUE(Town().IsInOrganizeForItemFull());
+  Town().OnClickItem();
+  Settle();
   ASSERT_TRUE(HasDialog());
   EXPECT_EQ(ends, 0);
   Answer(false);  // give the find up
@@ -283,6 +288,31 @@ TEST_F(RandomEventTest, AFindForAFullBagAsksAndGivingItUpEndsOnce) {
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(ItemManager::GetInstance().GetCountItem(1), 0);
   EXPECT_FALSE(Treasure().IsFindPending());
+}
+
+TEST_F(RandomEventTest, OrganisingTheBagForAFindDropsAnItemInTheWindowAndTakesTheFind) {
+  EnterCorridor();
+  for (int i = 0; i < ItemManager::GetInstance().MaxItemCount(); ++i) ASSERT_TRUE(ItemManager::GetInstance().AddItem(2));
+  int ends = 0;
+  Treasure().MonsterDropItemGet(Dropping(1, -1));
+  Treasure().TreasureGet([&ends] { ++ends; });
+  Settle();
+  Answer(true);
+  ItemWindowController* window = ItemWindowController::GetInstance();
+  ASSERT_TRUE(window->IsOpen());
+  Tap(window->GetNode().Find("Item_1_0"));
+  Tap(window->GetNode().Find("ButtonDrop"));
+  Settle();
+  Answer(true);
+  EXPECT_EQ(ItemManager::GetInstance().ListItem().size(), 19u);
+  Town().OnClickItem();  // the window closes and the find goes into the place made
+  Settle();
+  EXPECT_FALSE(window->IsOpen());
+  EXPECT_FALSE(Town().IsInOrganizeForItemFull());
+  EXPECT_EQ(ItemManager::GetInstance().GetCountItem(1), 1);
+  EXPECT_EQ(ItemManager::GetInstance().ListItem().size(), 20u);
+  EXPECT_FALSE(Treasure().IsFindPending());
+  EXPECT_EQ(ends, 1);
 }
 
 TEST_F(RandomEventTest, LeavingTheDungeonDuringAFindKeepsItButRunsNoEndActionAndShowsNoArea) {
