@@ -450,7 +450,8 @@ void EquipWindowController::UpdateItemDescription() {
     if (record.IsShield()) {
       rates = StringData::Get(Str::EWC_LABEL_PHYSICAL_BLOCK) + " " + (unknown ? kUnknown : std::to_string(piece->EvaPhy()));
     } else {
-      rates = record.Desc();
+      // Armour and trinkets have no rates line: the description wraps over both lines.
+      skill = skill.empty() ? record.Desc() : skill + "　" + record.Desc();
     }
   }
   SetText("TextSkill", skill);
