@@ -1,7 +1,7 @@
 // A saved battle: "key=value" lines, the keys of the battle's saved form without the play-mode prefix
 // (as BattleSaveData::ToText writes them). Read against the shipped monsters: whatever the text says, the
 // battle read is one the battle can fight (known monsters only, at most three, HP within its maximum,
-// turn lengths 1 to 7, indices inside the list), and it saves and reads back as itself without a repair.
+// turn lengths 1 to 7, indices inside the list, a won find only after a battle and with known ids), and it saves and reads back as itself without a repair.
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
@@ -37,6 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(state.getGold >= 0 && state.getExp >= 0, "negative totals");
   for (int counter : {state.countUsePhysicalCardLv, state.countUseMagicCardLv, state.countUseSkillCardLv}) {
     FUZZ_CHECK(counter >= 0 && counter <= 9, "a special-card counter outside 0..9");
+  }
+  // A won find waits only after a battle, of a known kind, with an id and the record of its monster.
+  const TreasureRules::DropFind& drop = state.pendingDrop;
+  if (!drop.IsNone()) {
+    FUZZ_CHECK(!loaded.isInBattle, "a won find while a battle runs");
+    FUZZ_CHECK(drop.id >= 0 && MonsterChoice::TableLookup(drop.monsterId) != nullptr, "a won find without its ids");
+    FUZZ_CHECK(TreasureRules::ParseDrop(TreasureRules::DropText(drop), nullptr) == drop, "a won find reads back as another");
   }
   // What was read is clean: it writes and reads back unchanged, with nothing to repair.
   const std::string text = BattleSaveData::ToText(state);

@@ -77,6 +77,13 @@ void BattleEvent::LinkDungeon() {
   battle.load = [] {
     if (BattleEvent* event = GetInstance()) event->Load();
   };
+  battle.dropHandedOver = [] {
+    if (BattleEvent* event = GetInstance()) {
+      event->ClearPendingDrop();
+    } else {
+      BattleSaveData::SavePendingDrop({});
+    }
+  };
   battle.switchBattleUI = [](bool isBattle, bool isEndMessage) {
     if (BattleEvent* event = GetInstance()) event->SwitchBattleUI(isBattle, isEndMessage);
   };
@@ -305,6 +312,18 @@ void BattleEvent::Load() {
     if (loaded.flagWasSet) {
       // Logged with its reasons by the reading: the player stands in the dungeon, as after a battle.
       BattleSaveData::SaveBattleFlag(false);
+    }
+    // Closed after a win and before its find reached the bag: the find comes now, once.
+    if (!state.pendingDrop.IsNone()) {
+      const auto& treasure = BattleLinks::Get().treasure;
+      if (treasure.showDrop && treasure.treasureGet) {
+        engine::Log::Info("BattleEvent.Load: the won find " + TreasureRules::DropText(state.pendingDrop) +
+                          " is handed over");
+        StartSequence(DropSequence({}));
+      } else {
+        engine::Log::Error("BattleEvent.Load: a won find with no treasure logic; it is lost");
+        ClearPendingDrop();
+      }
     }
     return;
   }
@@ -585,20 +604,34 @@ engine::Task BattleEvent::BattleWinSequence() {
     co_return;
   }
   const auto& treasure = BattleLinks::Get().treasure;
-  if (victory.hasDrop && treasure.monsterDropItemGet && treasure.treasureGet) {
+  if (victory.hasDrop && treasure.showDrop && treasure.treasureGet) {
     session_->EndBattleWork();
     RefreshStatus();
     Save();
     SwitchBattleUI(false, false);
-    if (DungeonController* dungeon = Dungeon()) dungeon->DisableInput(true);
-    treasure.monsterDropItemGet(victory.dropMonster);
-    co_await engine::Wait{1.5f};
-    if (DungeonController* dungeon = Dungeon()) dungeon->EnableInput();
-    treasure.treasureGet([this] { DoBattleEndAfter(); });
+    co_await DropSequence([this] { DoBattleEndAfter(); });
     co_return;
   }
-  if (victory.hasDrop) engine::Log::Info("BattleWin: a drop with no treasure logic yet; it is lost");
+  if (victory.hasDrop) {
+    engine::Log::Info("BattleWin: a drop with no treasure logic yet; it is lost");
+    session_->state.pendingDrop = {};
+  }
   DoBattleEnd(0.0f, [this] { DoBattleEndAfter(); });
+}
+
+engine::Task BattleEvent::DropSequence(std::function<void()> after) {
+  const auto& treasure = BattleLinks::Get().treasure;
+  if (DungeonController* dungeon = Dungeon()) dungeon->DisableInput(true);
+  treasure.showDrop(session_->state.pendingDrop);
+  co_await engine::Wait{1.5f};
+  if (DungeonController* dungeon = Dungeon()) dungeon->EnableInput();
+  // The hand-over (or the player's giving it up) empties the pending find in the same flush as the bag.
+  treasure.treasureGet(std::move(after));
+}
+
+void BattleEvent::ClearPendingDrop() {
+  if (session_ != nullptr) session_->state.pendingDrop = {};
+  BattleSaveData::SavePendingDrop({});
 }
 
 void BattleEvent::DoBattleEnd(float sec, std::function<void()> action) {

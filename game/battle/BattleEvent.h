@@ -77,8 +77,12 @@ class BattleEvent : public engine::Behaviour {
   void InitBattleTournament();
   void InitScenarioBattle(int monsterId);
   // Restores the saved battle (BattleSaveData) and goes on where it stopped; without a running battle
-  // only the stored values come back into memory.
+  // only the stored values come back into memory, and a won find the game was closed before handing
+  // over is handed over now.
   void Load();
+  // The won find is over (in the bag, given up or dropped): no longer pending, in memory and in the
+  // store; the caller's flush writes it with the bag.
+  void ClearPendingDrop();
   static bool LoadBattleFlag();
 
   // ---- queries --------------------------------------------------------------------------------------
@@ -202,6 +206,8 @@ class BattleEvent : public engine::Behaviour {
   engine::Task WeakeningSequence();
   void ShowItemMessage(const ItemParam& item, const std::string& msg1);
   engine::Task BattleWinSequence();
+  // The pending find shown and handed over; after runs once the find is over.
+  engine::Task DropSequence(std::function<void()> after);
   // A boss's scene before or after the fight (skipped without the dungeon's scenes); its label is saved
   // while it plays.
   engine::Task StartScenarioSequence(std::string label);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/data/Entity_MonsterData.h"
+#include "game/dungeon/TreasureRules.h"
 
 class BattleEvent;
 
@@ -42,7 +43,7 @@ struct BattleLinks {
 
   // Drops of a won battle. Without them a drop is logged and lost.
   struct Treasure {
-    std::function<void(const Entity_MonsterData::Param& monster)> monsterDropItemGet;
+    std::function<void(const TreasureRules::DropFind& find)> showDrop;  // the find shown, made pending
     std::function<void(std::function<void()> after)> treasureGet;
   } treasure;
 

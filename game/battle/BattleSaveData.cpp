@@ -172,6 +172,7 @@ void BattleSaveData::Write(const BattleState& state, const Sink& sink) {
   sink(KeySpecialCardDescShow, V{state.isSpecialCardShow});
   sink(KeyIsInScenarioBattle, V{state.IsInScenarioBattle});
   sink(KeyBadStatusDue, V{!state.isFirstBadStatusSkip && !state.isBadStatusDone});
+  sink(KeyPendingDrop, V{TreasureRules::DropText(state.pendingDrop)});
   const int count = std::min(state.GetMonsterCount(), BattleState::MaxMonsters);
   sink(KeyMonsterCount, i32(count));
   for (int i = 0; i < count; ++i) {
@@ -251,6 +252,19 @@ BattleSaveData::Loaded BattleSaveData::Read(const Source& source, const Lookup& 
                       : "the saved battle is of no known kind; it is not resumed");
   }
   state.IsInBattle = loaded.isInBattle;
+
+  // A find waits only after a win; a battle still running cannot have one (a damaged or edited save).
+  std::string dropProblem;
+  const TreasureRules::DropFind drop = TreasureRules::ParseDrop(in.Text(KeyPendingDrop), &dropProblem);
+  if (!dropProblem.empty()) {
+    in.Note(std::string(KeyPendingDrop) + ": " + dropProblem + "; the find is dropped");
+  } else if (!drop.IsNone() && (lookup ? lookup(drop.monsterId) : nullptr) == nullptr) {
+    in.Note(std::string(KeyPendingDrop) + ": no monster " + std::to_string(drop.monsterId) + "; the find is dropped");
+  } else if (!drop.IsNone() && loaded.isInBattle) {
+    in.Note(std::string(KeyPendingDrop) + ": a find while a battle runs; the find is dropped");
+  } else {
+    state.pendingDrop = drop;
+  }
   return loaded;
 }
 
@@ -315,6 +329,10 @@ BattleSaveData::Loaded BattleSaveData::Load(float evasionPt) {
 
 void BattleSaveData::SaveBattleFlag(bool isInBattle) {
   PrefsStore::SetInt(SettingData::GetKey(KeyBattleFlag), isInBattle ? 1 : 0);
+}
+
+void BattleSaveData::SavePendingDrop(const TreasureRules::DropFind& find) {
+  PrefsStore::SetString(SettingData::GetKey(KeyPendingDrop), TreasureRules::DropText(find));
 }
 
 bool BattleSaveData::LoadBattleFlag() {

@@ -48,6 +48,10 @@ class BattleSaveData {
   // wait before that step or in the monsters' turn runs it on resume; one closed later skips it, as it
   // already ran. Absent (older saves): the step is skipped.
   static constexpr const char* KeyBadStatusDue = "Battle.BadStatusDue";
+  // The won find not yet in the bag, "kind:id:monster" ("item:12:5"; kinds item, equip, material,
+  // stone), written with the win's payout and emptied in the flush that hands it over or gives it up.
+  // Absent or empty (older saves): no find waits.
+  static constexpr const char* KeyPendingDrop = "Battle.PendingDrop";
   // Per monster: the base key, a point and the entry's index in two digits ("Battle.Monsterhp.01").
   static constexpr const char* KeyMonsterId = "Battle.orgMonsterDataId";
   static constexpr const char* KeyTurnCount = "Battle.TurnCount";
@@ -93,5 +97,7 @@ class BattleSaveData {
   static void Save(const BattleState& state);
   static Loaded Load(float evasionPt);
   static void SaveBattleFlag(bool isInBattle);
+  // The pending find into the store, without flushing: the caller's flush carries it.
+  static void SavePendingDrop(const TreasureRules::DropFind& find);
   static bool LoadBattleFlag();
 };

@@ -403,7 +403,8 @@ BattleSession::Victory BattleSession::Win() {
   }
   if (last != nullptr && last->data.IsHaveDropTreasure()) {
     victory.hasDrop = true;
-    victory.dropMonster = last->data;
+    // Kept with the battle's state, so the win's save files it with the payout.
+    state.pendingDrop = TreasureRules::FindOf(last->data);
   }
   return victory;
 }

@@ -122,8 +122,7 @@ class BattleSession {
     bool questCleared = false;     // a report completed a quest
     bool tournamentNext = false;   // another opponent follows
     bool tournamentDone = false;   // the fifth win: the result window
-    bool hasDrop = false;          // the last destroyed monster drops something
-    Entity_MonsterData::Param dropMonster;
+    bool hasDrop = false;          // the last destroyed monster drops something (state.pendingDrop)
   };
   // The totals are doubled and paid, levels gained, a curse caught in this battle released, the destroyed
   // monsters reported to the quests (once: the list is emptied), the tournament counted; the battle is

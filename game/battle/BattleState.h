@@ -5,6 +5,7 @@
 #include "game/data/Entity_DungeonEvent.h"
 #include "game/data/Entity_MonsterData.h"
 #include "game/dungeon/DungeonLinks.h"
+#include "game/dungeon/TreasureRules.h"
 
 // A monster of the running battle: its battle copy and the screen slot (0..2) it is drawn in.
 struct MonsterInfo {
@@ -41,6 +42,10 @@ struct BattleState {
   bool isBadStatusDone = false;  // this player turn's bad-status step has run (or was skipped)
   bool isAvoidEnemyAttack = false;
   bool isPlayerTurn = false;  // the player may act (the turn-end button works only then)
+  // The won find not yet in the bag: set by the win and saved with its payout, so that a game closed
+  // before the hand-over gets it after the restart; cleared in the flush that puts it into the bag (or
+  // gives it up).
+  TreasureRules::DropFind pendingDrop;
 
   const MonsterInfo* GetMonsterInfo(int index) const {
     return index >= 0 && index < static_cast<int>(listMonsterInfo.size())

@@ -38,6 +38,9 @@ struct DungeonLinks {
     std::function<bool()> isInBattle;
     std::function<bool()> loadBattleFlag;  // a battle was saved while running
     std::function<void()> load;            // restores a saved battle (on resuming a game in the dungeon)
+    // A won find is in the bag, given up or dropped: its saved record is emptied in the store, for the
+    // caller's flush to carry with the bag.
+    std::function<void()> dropHandedOver;
     std::function<void(bool isBattle, bool isBattleEndMessage)> switchBattleUI;
     std::function<bool()> isInTutorial;
     std::function<bool()> isInScenarioBattle;

@@ -12,6 +12,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/Probability.h"
 #include "game/core/StringData.h"
+#include "game/data/MonsterDataTable.h"
 #include "game/dungeon/DungeonController.h"
 #include "game/dungeon/EventRules.h"
 #include "game/dungeon/RandomEvent.h"
@@ -44,8 +45,8 @@ TreasureEvent* TreasureEvent::GetInstance() {
 
 void TreasureEvent::LinkBattle() {
   auto& treasure = BattleLinks::Get().treasure;
-  treasure.monsterDropItemGet = [](const Entity_MonsterData::Param& monster) {
-    if (TreasureEvent* event = GetInstance()) event->MonsterDropItemGet(monster);
+  treasure.showDrop = [](const TreasureRules::DropFind& find) {
+    if (TreasureEvent* event = GetInstance()) event->ShowMonsterDrop(find);
   };
   treasure.treasureGet = [](std::function<void()> after) {
     if (TreasureEvent* event = GetInstance()) {
@@ -280,12 +281,16 @@ void TreasureEvent::TreasureGet(std::function<void()> action) {
     // Nothing to hand over (no find was shown): the event still ends, and the end action runs once.
     if (eventType != Type::Normal) engine::Log::Error("TreasureGet: no pending find");
     eventType = Type::Normal;
+    DropHandedOver();
+    if (DungeonController* dungeon = Dungeon()) dungeon->Save();
     if (RandomEvent* random = Random()) random->EndEvent(true);
     TreasureEventEnd();
     return;
   }
   eventType = Type::Normal;
-  // The find is on disk at once: a crash must not take it back.
+  // The find is on disk at once: a crash must not take it back. A won find stops waiting in the same
+  // flush, so a restart neither loses it nor hands it over again.
+  DropHandedOver();
   if (DungeonController* dungeon = Dungeon()) dungeon->Save();
   TreasureGetEnd(format, name);
 }
@@ -329,7 +334,10 @@ void TreasureEvent::SetItemFullMessage() {
                       DungeonController* controller = Dungeon();
                       if (controller == nullptr || !controller->IsInDungeon()) return;
                       if (result != DialogYesNo::Result::ButtonYes) {
+                        // Given up: gone from the file too, not offered again after a restart.
                         eventType = Type::Normal;
+                        DropHandedOver();
+                        controller->Save();
                         if (RandomEvent* random = Random()) random->EndEvent(true);
                         TreasureEventEnd();
                         return;
@@ -370,27 +378,40 @@ void TreasureEvent::TreasureEventEnd() {
   if (auto action = std::exchange(callbackTreasureEnd, {})) action();
 }
 
+void TreasureEvent::DropHandedOver() {
+  if (const auto& over = DungeonLinks::Get().battle.dropHandedOver) over();
+}
+
 void TreasureEvent::MonsterDropItemGet(const Entity_MonsterData::Param& monsterData) {
+  ShowMonsterDrop(TreasureRules::FindOf(monsterData), monsterData.Name());
+}
+
+void TreasureEvent::ShowMonsterDrop(const TreasureRules::DropFind& find) {
+  const Entity_MonsterData::Param* monster = MonsterDataTable::GetInstance().FindItemData(find.monsterId);
+  ShowMonsterDrop(find, monster != nullptr ? monster->Name() : std::string());
+}
+
+void TreasureEvent::ShowMonsterDrop(const TreasureRules::DropFind& find, const std::string& monsterName) {
   eventType = Type::Normal;
   std::string name;
   std::string picture;
-  switch (TreasureRules::DropKind(monsterData)) {
+  switch (find.kind) {
     case TreasureRules::Drop::Item:
-      if (const auto* item = ItemManager::GetInstance().ShowItemForBattleEnd(monsterData.DropItemId)) {
+      if (const auto* item = ItemManager::GetInstance().ShowItemForBattleEnd(find.id)) {
         name = item->Name();
         picture = item->ImagePath();
         eventType = Type::Itemget;
       }
       break;
     case TreasureRules::Drop::Equip:
-      if (const auto* piece = EquipManager::GetInstance().ShowItemForBattleEnd(monsterData.DropEquipId)) {
+      if (const auto* piece = EquipManager::GetInstance().ShowItemForBattleEnd(find.id)) {
         name = piece->Name();
         picture = EquipPicture(*piece);
         eventType = Type::Equipget;
       }
       break;
     case TreasureRules::Drop::Material:
-      if (const auto* material = MaterialManager::GetInstance().ShowItemForBattleEnd(monsterData.DropMaterialId)) {
+      if (const auto* material = MaterialManager::GetInstance().ShowItemForBattleEnd(find.id)) {
         name = material->Name();
         picture = material->Path();
         eventType = Type::MaterialGet;
@@ -405,7 +426,7 @@ void TreasureEvent::MonsterDropItemGet(const Entity_MonsterData::Param& monsterD
       break;
   }
   if (eventType == Type::Normal) return;
-  ShowGetItem(picture, StringData::Format(Str::TE_FMT_FIND_MONSTER_ITEM, monsterData.Name(), name));
+  ShowGetItem(picture, StringData::Format(Str::TE_FMT_FIND_MONSTER_ITEM, monsterName, name));
 }
 
 void TreasureEvent::ShowGetItem(const std::string& imagePath, const std::string& msg) {
@@ -423,6 +444,8 @@ bool TreasureEvent::IsFindPending() const {
 void TreasureEvent::Stop() {
   StopSequences();
   eventType = Type::Normal;
-  // The end action belongs to the visit that was left (a battle's end on the dungeon screen).
+  // The end action belongs to the visit that was left (a battle's end on the dungeon screen), and so
+  // does a won find still waiting; leaving flushes.
   callbackTreasureEnd = {};
+  DropHandedOver();
 }

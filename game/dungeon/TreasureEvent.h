@@ -80,6 +80,10 @@ class TreasureEvent : public engine::Behaviour {
   void TreasureEventEnd();
   // What a beaten monster left, shown; the battle then hands it over with TreasureGet.
   void MonsterDropItemGet(const Entity_MonsterData::Param& monsterData);
+  // The same for a find as the battle saved it (the monster's name from the table). An id with no record
+  // shows nothing (logged); the hand-over then ends at once.
+  void ShowMonsterDrop(const TreasureRules::DropFind& find, const std::string& monsterName);
+  void ShowMonsterDrop(const TreasureRules::DropFind& find);
   // The find animation with the found thing's picture, its sound and the message.
   void ShowGetItem(const std::string& imagePath, const std::string& msg);
   // A find waits to be put into the bag (shown, or waiting for room).
@@ -93,6 +97,8 @@ class TreasureEvent : public engine::Behaviour {
   DungeonController* Dungeon() const;
   int DungeonLevel() const;
   void OpenChestPicture(bool isCrystal);
+  // A won find is over (in the bag, given up or dropped): its saved record is emptied for the next flush.
+  static void DropHandedOver();
   // The find comes to nothing (no record for it, a table without loot): the chest gives its gold instead.
   void GiveGoldInstead(const char* what);
   engine::Task FindSequence(EventType type);

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <string_view>
+
 #include "game/data/Entity_MonsterData.h"
 
 class CardStatus;
@@ -39,4 +42,19 @@ class TreasureRules {
   // material, stones; None when it leaves nothing.
   enum class Drop { None, Item, Equip, Material, Crystal };
   static Drop DropKind(const Entity_MonsterData::Param& monster);
+
+  // A beaten monster's find as the save holds it until it is in the bag: its kind, the record id of the
+  // item, equipment or material (0 for stones) and the monster that left it (for its message).
+  struct DropFind {
+    Drop kind = Drop::None;
+    int id = -1;
+    int monsterId = -1;
+    bool IsNone() const { return kind == Drop::None; }
+    bool operator==(const DropFind&) const = default;
+  };
+  static DropFind FindOf(const Entity_MonsterData::Param& monster);
+  // "item:12:5" (kind, id, monster); "" for none. Parse answers none with a reason for anything else
+  // (an unknown kind, a negative id or monster, stray text).
+  static std::string DropText(const DropFind& find);
+  static DropFind ParseDrop(std::string_view text, std::string* problem);
 };

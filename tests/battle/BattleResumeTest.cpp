@@ -11,6 +11,9 @@
 #include "game/battle/BattleSaveData.h"
 #include "game/battle/CardManager.h"
 #include "game/battle/HeatGaugeManager.h"
+#include "game/equipment/EquipManager.h"
+#include "game/items/ItemManager.h"
+#include "game/items/MaterialManager.h"
 
 namespace {
 
@@ -34,6 +37,9 @@ class BattleResumeTest : public DungeonScreenTest {
     engine::SceneManager::Get().Unload();
     PlayerData::ResetInstance();
     DungeonAreaManager::ResetInstance();
+    ItemManager::ResetInstance();
+    MaterialManager::ResetInstance();
+    EquipManager::ResetInstance();
     PrefsStore::Reopen();
     engine::SceneManager::Get().LoadScene("Town");
     engine::SceneManager::Get().ApplyPendingLoad();
@@ -265,6 +271,95 @@ TEST_F(BattleResumeTest, AWinIsFiledPaidAndEndedTogether) {
   Settle();
   EXPECT_FALSE(Battle().IsInBattle());
   EXPECT_EQ(Player().CoinCount(), paid);
+}
+
+// A won find reaches the file with the win, and a game closed at any moment after it gets the find once:
+// between the win's save and the hand-over it comes after the restart; once in the bag (or given up at
+// the full-bag question) it is not offered again.
+TEST_F(BattleResumeTest, AWonFindComesOnceWhereverTheGameWasClosed) {
+  const std::string dropKey = SettingData::GetKey(BattleSaveData::KeyPendingDrop);
+  const std::string flagKey = SettingData::GetKey(BattleSaveData::KeyBattleFlag);
+  constexpr int kHerb = 1;
+  enum class Close { BeforeHandOver, AfterHandOver, AtFullBagQuestion };
+  for (const Close close : {Close::BeforeHandOver, Close::AfterHandOver, Close::AtFullBagQuestion}) {
+    SCOPED_TRACE(close == Close::BeforeHandOver   ? "closed between the win and the hand-over"
+                 : close == Close::AfterHandOver ? "closed after the hand-over"
+                                                 : "closed at the full-bag question, then the find given up");
+    const bool fullBag = close == Close::AtFullBagQuestion;
+    Fight({2});
+    ItemManager& bag = ItemManager::GetInstance();
+    if (fullBag) {
+      while (bag.IsCanAddItem(1)) ASSERT_TRUE(bag.AddItem(2));
+    }
+    const int herbs = bag.GetCountItem(kHerb);
+    auto& slime = State().listMonsterInfo[0].data;
+    slime.MonsterHp = 1;
+    slime.DropItemId = kHerb;
+    slime.DropItemRate = 100;
+    slime.DropItemRandomPercent = 0;
+    Battle().Save();
+    ASSERT_EQ(Filed(dropKey), "");
+    Drag(SceneNow().Find("card0"), SceneNow().Find("ImageMonster0"));
+    // The win's save: the battle ended in the file, the find beside it and not yet in the bag.
+    for (int frame = 0; frame < 20 * 64 && Filed(flagKey) != "0"; ++frame) Step(kFrame);
+    ASSERT_EQ(Filed(flagKey), "0");
+    ASSERT_EQ(Filed(dropKey), PrefsStore::Escape("item:1:2"));
+    ASSERT_EQ(bag.GetCountItem(kHerb), herbs);
+    if (close == Close::AfterHandOver) {
+      Settle();
+      ASSERT_EQ(bag.GetCountItem(kHerb), herbs + 1);
+      EXPECT_EQ(Filed(dropKey), "") << "the find leaves the file in the flush of the bag";
+    }
+    if (fullBag) {
+      Settle();
+      ASSERT_TRUE(HasDialog());
+    }
+
+    Restart();
+    Settle();
+    EXPECT_FALSE(Battle().IsInBattle());
+    if (fullBag) {
+      ASSERT_TRUE(HasDialog()) << "the find waits for room again";
+      Answer(false);
+      EXPECT_EQ(ItemManager::GetInstance().GetCountItem(kHerb), herbs);
+    } else {
+      EXPECT_EQ(ItemManager::GetInstance().GetCountItem(kHerb), herbs + 1) << "the find, once";
+    }
+    EXPECT_EQ(Filed(dropKey), "");
+    EXPECT_TRUE(Dungeon().IsInDungeon());
+
+    // Once over, a further restart offers nothing.
+    const int held = ItemManager::GetInstance().GetCountItem(kHerb);
+    Restart();
+    Settle();
+    EXPECT_FALSE(HasDialog());
+    EXPECT_EQ(ItemManager::GetInstance().GetCountItem(kHerb), held);
+    engine::SceneManager::Get().Unload();
+    PrefsStore::DeleteAll();
+    ItemManager::ResetInstance();
+  }
+}
+
+// A find in the file that names no record is logged and dropped after the restart: no find, no crash,
+// gone from the file; the player can walk on.
+TEST_F(BattleResumeTest, AFindWithNoRecordIsDroppedAfterARestart) {
+  const std::string dropKey = SettingData::GetKey(BattleSaveData::KeyPendingDrop);
+  for (const char* saved : {"item:9999:2", "equip:9999:2", "material:9999:2"}) {
+    SCOPED_TRACE(saved);
+    EnterDungeon();
+    const std::vector<int> bag = ItemManager::GetInstance().ListItem();
+    PrefsStore::SetString(dropKey, saved);
+    Dungeon().Save();
+    Restart();
+    Settle();
+    EXPECT_FALSE(Battle().IsInBattle());
+    EXPECT_FALSE(HasDialog());
+    EXPECT_EQ(ItemManager::GetInstance().ListItem(), bag);
+    EXPECT_EQ(MaterialManager::GetInstance().GetCount(9999), 0);
+    EXPECT_EQ(Filed(dropKey), "");
+    EXPECT_TRUE(CanPress(1)) << "the dungeon's buttons work";
+    engine::SceneManager::Get().Unload();
+  }
 }
 
 }  // namespace

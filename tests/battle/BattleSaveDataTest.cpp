@@ -186,6 +186,46 @@ TEST(BattleSaveDataTest, NoRunningBattleStillRestoresItsValues) {
   EXPECT_EQ(nothing.state.lastDeadMonsterIndex, -1);
 }
 
+// The won find after a battle: read back as saved, absent in older saves; a damaged one (an unknown kind,
+// a missing or negative id, a monster without a record, a find beside a running battle) is reported and
+// dropped, never read as another find.
+TEST(BattleSaveDataTest, AWonFindReadsBackOrIsDropped) {
+  using Drop = TreasureRules::Drop;
+  using Find = TreasureRules::DropFind;
+  BattleState ended = FullState();
+  ended.IsInBattle = false;
+  ended.pendingDrop = {Drop::Equip, 14, 3};
+  const std::string text = BattleSaveData::ToText(ended);
+  ASSERT_NE(text.find("Battle.PendingDrop=equip:14:3\n"), std::string::npos);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> edits;
+    Find expected;
+    bool reported;
+  };
+  const std::vector<Case> cases = {
+      {"as saved", {}, {Drop::Equip, 14, 3}, false},
+      {"an item", {{"Battle.PendingDrop", "item:1:2"}}, {Drop::Item, 1, 2}, false},
+      {"a material", {{"Battle.PendingDrop", "material:6:7"}}, {Drop::Material, 6, 7}, false},
+      {"stones carry no id", {{"Battle.PendingDrop", "stone:9:7"}}, {Drop::Crystal, 0, 7}, false},
+      {"an older save without the key", {{"Battle.PendingDrop", ""}}, {}, false},
+      {"an unknown kind", {{"Battle.PendingDrop", "gem:1:2"}}, {}, true},
+      {"a kind alone", {{"Battle.PendingDrop", "item"}}, {}, true},
+      {"no monster", {{"Battle.PendingDrop", "item:1"}}, {}, true},
+      {"a negative id", {{"Battle.PendingDrop", "item:-1:2"}}, {}, true},
+      {"an id that is not a number", {{"Battle.PendingDrop", "item:x:2"}}, {}, true},
+      {"stray text after the monster", {{"Battle.PendingDrop", "item:1:2:9"}}, {}, true},
+      {"a monster without a record", {{"Battle.PendingDrop", "item:1:44"}}, {}, true},
+      {"beside a running battle", {{"", "1"}}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Loaded loaded = BattleSaveData::ReadText(Edited(text, c.edits), Lookup, kEvasion);
+    EXPECT_EQ(loaded.state.pendingDrop, c.expected);
+    EXPECT_EQ(!loaded.problems.empty(), c.reported);
+  }
+}
+
 // Damaged saves: each case edits the full battle's text and says what must come back. A repaired value
 // is always reported; nothing may crash or bring back another monster.
 TEST(BattleSaveDataTest, DamagedSavesAreRepairedOrNotResumed) {
