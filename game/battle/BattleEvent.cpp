@@ -621,6 +621,11 @@ engine::Task BattleEvent::BattleWinSequence() {
 
 engine::Task BattleEvent::DropSequence(std::function<void()> after) {
   const auto& treasure = BattleLinks::Get().treasure;
+  // After a restart the area is still being drawn (its message, then input back): the find follows it.
+  // Polled by frames, so the screen counts as busy until the find takes over.
+  for (const DungeonController* dungeon = Dungeon(); dungeon != nullptr && dungeon->IsBusy(); dungeon = Dungeon()) {
+    co_await engine::NextFrame{};
+  }
   if (DungeonController* dungeon = Dungeon()) dungeon->DisableInput(true);
   treasure.showDrop(session_->state.pendingDrop);
   co_await engine::Wait{1.5f};
