@@ -1,6 +1,8 @@
 // A scenario table: the whole input is its CSV text. The content checker must report, never fault,
 // whatever the rows hold; the interpreter, played from the opening, from row 0 and from the first label
-// with every wait answered at once and the choices pressed in turn, must always hand back control.
+// with every wait answered at once and the choices pressed in turn, must always hand back control. The
+// dungeon's scene interpreter, from the first label as a boss scene with its choices pressed in turn,
+// must end its scene at most once, and the boss scene check must walk it without fault.
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -17,6 +19,8 @@
 #include "game/core/ShopItemGrid.h"
 #include "game/data/ScenarioData.h"
 #include "game/dungeon/DungeonManager.h"
+#include "game/dungeon/DungeonSceneHost.h"
+#include "game/dungeon/DungeonScenarioManager.h"
 #include "game/town/ScenarioCheck.h"
 #include "game/town/ScenarioHost.h"
 #include "game/town/ScenarioManager.h"
@@ -97,6 +101,31 @@ void Play(const ScenarioData& script, const std::string& label) {
   }
 }
 
+class FuzzSceneHost : public DungeonSceneHost {
+ public:
+  void SetVisible(bool) override {}
+  void SetMessage(const std::string&) override {}
+  void SetCharaImage(const std::string&) override {}
+  void SetChoice(int index, const std::string&, bool) override {
+    FUZZ_CHECK(index >= 0 && index < DungeonScenarioManager::ButtonCount, "a scene's button outside 0..1");
+  }
+  void ClearChoices() override {}
+  void EnableChoices() override {}
+  void UpdateStatus() override {}
+  void PlayBGM(const std::string&) override {}
+};
+
+void PlayScene(const ScenarioData& script, const std::string& label) {
+  FuzzSceneHost host;
+  DungeonScenarioManager scene(host, PlayerData::GetInstance(), &script);
+  scene.maxRowsPerChain = kRowsPerChain;
+  int ended = 0;
+  scene.StartScenario(label, [&ended] { ++ended; });
+  for (int step = 0; step < kSteps && scene.IsRunning(); ++step) scene.OnClickSelection(step % 2);
+  FUZZ_CHECK(ended <= 1, "a scene's end action ran twice");
+  FUZZ_CHECK(scene.IsRunning() || ended == 1, "a scene stopped without its end action");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -138,6 +167,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& row : script->List()) {
     if (!row.Name.empty()) {
       Play(*script, row.Name);
+      PlayScene(*script, row.Name);
+      Entity_DungeonEvent::Param floor;
+      floor.BossScenarioLabelStart = row.Name;
+      ScenarioCheck::CheckBossScenes(*script, {floor}, "DungeonEvent.csv", {2}, report);
       break;
     }
   }

@@ -1,6 +1,7 @@
 // Runner scripts, played from the title on a fresh save as `morvantis --headless --script` plays them.
-// Inputs that would wait long (a wait over 5 s, more than 300 frames, more than 60 lines) are passed
-// over: they search nothing a short one does not, at a hundred times the cost.
+// Inputs that would wait long (a wait over 5 s, more than 300 frames, more than 60 lines, a repeat of
+// more than 3 passes or more than two repeats) are passed over: they search nothing a short one does not,
+// at a hundred times the cost.
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@ namespace {
 
 bool Short(std::string_view script) {
   int lines = 0;
+  int repeats = 0;
   std::string_view rest = script;
   while (!rest.empty()) {
     std::string line(fuzz::FirstLine(rest, rest));
@@ -22,6 +24,10 @@ bool Short(std::string_view script) {
     const auto first = line.find_first_not_of(" \t");
     if (first == std::string::npos) continue;
     line.erase(0, first);
+    if (line.starts_with("repeat")) {
+      if (++repeats > 2 || !(std::strtod(line.c_str() + 6, nullptr) <= 3.0)) return false;
+      continue;
+    }
     const bool wait = line.starts_with("wait");
     if (!wait && !line.starts_with("frames")) continue;
     const double value = std::strtod(line.c_str() + (wait ? 4 : 6), nullptr);

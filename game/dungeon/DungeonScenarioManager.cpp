@@ -65,8 +65,8 @@ void DungeonScenarioManager::ExecCommand() {
   if (inChain) return;
   inChain = true;
   for (int count = 0;; ++count) {
-    if (count >= MaxRowsPerChain) {
-      engine::Log::Error("DungeonScenario: more than " + std::to_string(MaxRowsPerChain) +
+    if (count >= maxRowsPerChain) {
+      engine::Log::Error("DungeonScenario: more than " + std::to_string(maxRowsPerChain) +
                          " rows without a wait; the scene ends");
       break;
     }

@@ -39,6 +39,7 @@ class DungeonScenarioManager {
   // Whether a dungeon scene knows this word.
   static bool IsSceneCommand(std::string_view command);
 
+  int maxRowsPerChain = MaxRowsPerChain;  // lower in fuzzing, where every stored value writes the file
   int currentScenerioId = 0;
   std::array<std::string, MaxSelection> listJunpId;
   std::array<bool, MaxSelection> isGraySlot{};  // a grey choice cannot be pressed
