@@ -78,6 +78,10 @@ class FuzzHost : public ScenarioHost {
   void ClearMessage() override {}
   void RestartBGM() override {}
   void StartEnding() override {}
+  bool StartScenarioBattle(int, int) override {
+    pending.push_back([this] { manager->RestoreScenario(); });
+    return true;
+  }
 
   ScenarioManager* manager = nullptr;
   std::vector<std::function<void()>> pending;

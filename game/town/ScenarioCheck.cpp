@@ -12,10 +12,12 @@
 #include "game/data/DungeonData.h"
 #include "game/data/EquipData.h"
 #include "game/data/ItemData.h"
+#include "game/data/MonsterDataTable.h"
 #include "game/data/DungeonEvent.h"
 #include "game/data/ScenarioData.h"
 #include "game/dungeon/DungeonScenarioManager.h"
 #include "game/town/ParseCondition.h"
+#include "game/town/ScenarioBattleCommands.h"
 #include "game/town/ScenarioCommands.h"
 #include "game/town/ScenarioManager.h"
 #include "game/town/TownData.h"
@@ -95,6 +97,20 @@ class RowCheck {
       case Arg::Name:
         if (value.empty()) Add(row, where + "needs a value name");
         return;
+      case Arg::BattleTarget: {
+        const auto target = ScenarioBattleCommands::ParseTarget(value);
+        if (!target) {
+          Add(row, where + "\"" + value + "\" is not <dungeon id>,<monster id>");
+          return;
+        }
+        if (!DungeonData::GetInstance().Exists(target->dungeonId)) {
+          Add(row, where + "dungeon " + std::to_string(target->dungeonId) + " does not exist");
+        }
+        if (target->monsterId < 0 || !MonsterDataTable::GetInstance().Exists(target->monsterId)) {
+          Add(row, where + "monster " + std::to_string(target->monsterId) + " does not exist");
+        }
+        return;
+      }
       case Arg::EquipIdList:
       case Arg::ItemIdList: {
         // An empty list is the shop's default stock; otherwise every id must name a record.
@@ -152,7 +168,7 @@ constexpr FixedLabel kFixedLabels[] = {
 bool IsLaterService(std::string_view word) {
   static constexpr const char* kLater[] = {"bar_talk",       "bar_quest",        "check_quest",     "quest_get",
                                            "clear_quest",    "item_craft",       "equip_craft",     "material_craft",
-                                           "tournament_start", "battle_start",   "battle_tutorial", "change_chara",
+                                           "tournament_start", "battle_tutorial", "change_chara",
                                            "reward_watch_ads", "reward_cancel"};
   for (const char* later : kLater) {
     if (word == later) return true;

@@ -39,6 +39,7 @@ class ScenarioCommands {
     OptionalPicture,
     EquipIdList,  // a shop's list of equipment ids ("a,b;c,d"), or empty for the default stock
     ItemIdList,   // a shop's list of item ids, or empty for the default stock
+    BattleTarget, // "<dungeon id>,<monster id>" of a dungeon and a monster of their tables
   };
 
   struct Command {

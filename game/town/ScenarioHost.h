@@ -63,4 +63,7 @@ class ScenarioHost {
   virtual void RestartBGM() = 0;
   // Leaves the town for the ending scene.
   virtual void StartEnding() = 0;
+  // A scripted battle against one monster in a dungeon's setting; the town comes back at the stored
+  // place when it ends. False (logged) when it cannot start: the script is still the caller's.
+  virtual bool StartScenarioBattle(int dungeonId, int monsterId) = 0;
 };

@@ -1,6 +1,7 @@
 #include "game/town/ScenarioSetup.h"
 
 #include "game/town/MerchantCommands.h"
+#include "game/town/ScenarioBattleCommands.h"
 #include "game/town/ScenarioCoreCommands.h"
 #include "game/town/ServiceCommands.h"
 #include "game/town/ShopCommands.h"
@@ -12,4 +13,5 @@ void ScenarioSetup::Install() {
   ShopCommands::Install();
   MerchantCommands::Install();
   ViruzCommands::Install();
+  ScenarioBattleCommands::Install();
 }

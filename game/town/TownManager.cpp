@@ -13,6 +13,8 @@
 #include "game/core/Lib.h"
 #include "game/core/PlayerData.h"
 #include "game/core/StringData.h"
+#include "game/data/DungeonData.h"
+#include "game/data/MonsterDataTable.h"
 #include "game/dungeon/DungeonAreaManager.h"
 #include "game/dungeon/DungeonController.h"
 #include "game/equipment/ShopWindowController.h"
@@ -480,6 +482,42 @@ void TownManager::SwitchDungeon() {
   SetCharaImage("");
 }
 
+bool TownManager::StartScenarioBattle(int dungeonId, int monsterId) {
+  const Entity_DungeonData::Param* data = DungeonData::GetInstance().GetData(dungeonId);
+  DungeonController* dungeon = GetDungeonController();
+  BattleEvent* battle = BattleEvent::GetInstance();
+  if (data == nullptr || monsterId < 0 || MonsterDataTable::GetInstance().FindItemData(monsterId) == nullptr) {
+    engine::Log::Error("StartScenarioBattle: no dungeon " + std::to_string(dungeonId) + " or no monster " +
+                       std::to_string(monsterId));
+    return false;
+  }
+  if (dungeon == nullptr || battle == nullptr) {
+    engine::Log::Error("StartScenarioBattle: the screen has no dungeon or no battle");
+    return false;
+  }
+  DungeonAreaManager& floors = DungeonAreaManager::GetInstance();
+  if (!floors.Generate(dungeonId, true)) return false;  // logged by the generator
+  floors.Save();
+  dungeon->InitData(this, data, imageBG);
+  startDungeonAreaIndex = 0;
+  dungeon->IsInLoad = true;
+  // The player stands in the dungeon before the battle is saved: a game closed from here on resumes
+  // the battle, and its end brings the town back at the stored place.
+  PlayerData& player = PlayerData::GetInstance();
+  player.isInDungeon = true;
+  player.dungeonId = dungeonId;
+  player.dungeonAreaIndex = 0;
+  player.Save(true);
+  CloseAllWindows();
+  FadeScreen(true, intervalFade, {});
+  battle->InitScenarioBattle(monsterId);
+  MovePlace(Place::Dungeon, false, false, [this] {
+    if (DungeonController* d = GetDungeonController()) d->Load();
+    FadeScreen(false, intervalFade, {});
+  });
+  return true;
+}
+
 void TownManager::SwitchTown(std::function<void()> callback) {
   StartSequence(SwitchTownSequence(std::move(callback)));
 }
@@ -511,6 +549,8 @@ engine::Task TownManager::SwitchTownSequence(std::function<void()> callback) {
   // way to the town's, which a place's move or the scene itself may then replace.
   if (UIManager* ui = UIManager::GetInstance()) ui->EnableBottomButton(true);
   UpdateBGImage();
+  // The clock strip shows the hour of the return (a scene label after a battle has no move to refresh it).
+  UpdateStatus();
   RestoreScenario();
   co_await engine::Wait{intervalFade * 0.5f};
 

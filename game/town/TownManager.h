@@ -90,6 +90,11 @@ class TownManager : public engine::Behaviour, public TownScreen {
   // of startFloor when that is above 0 (a tester's jump). False (logged) when the dungeon cannot be built.
   bool SwitchTownToDungeon(const Entity_DungeonData::Param* dungeonData, int startIndex, int startFloor = 0);
   void SwitchDungeon();
+  // A scripted battle: the dungeon of dungeonId (its saved layout, else a new one) at its first area, the
+  // battle against monsterId raised and saved, then the screen handed to the dungeon, which resumes it
+  // as after a restart. The battle's end brings the town back at PlayerData.currentTownPlace. False
+  // (logged) when the dungeon or the monster is unknown; nothing is left changed then.
+  bool StartScenarioBattle(int dungeonId, int monsterId);
   void SwitchTown(std::function<void()> callback) override;
   void FadeScreen(bool cover, std::function<void()> action);
   void FadeScreen(bool cover, float seconds, std::function<void()> action) override;

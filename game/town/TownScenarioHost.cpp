@@ -143,3 +143,7 @@ void TownScenarioHost::StartEnding() {
     engine::SceneManager::Get().LoadScene(Const::Scene::Ending);
   }
 }
+
+bool TownScenarioHost::StartScenarioBattle(int dungeonId, int monsterId) {
+  return town_.StartScenarioBattle(dungeonId, monsterId);
+}

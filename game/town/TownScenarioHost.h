@@ -34,6 +34,7 @@ class TownScenarioHost : public ScenarioHost {
   void ClearMessage() override;
   void RestartBGM() override;
   void StartEnding() override;
+  bool StartScenarioBattle(int dungeonId, int monsterId) override;
 
  private:
   TownManager& town_;

@@ -5,6 +5,7 @@
 
 #include "engine/BehaviourRegistry.h"
 #include "game/battle/BattleEvent.h"
+#include "game/battle/BattleLinks.h"
 #include "game/core/DebugCommands.h"
 #include "game/core/Lib.h"
 #include "game/data/DungeonData.h"
@@ -122,6 +123,10 @@ engine::HeadlessRunner::Result DebugUnlock(engine::HeadlessRunner&, const std::s
 
 void TownSetup::Install() {
   ScenarioSetup::Install();
+  // A won scripted battle tells the script through its named value (saved with the battle's end).
+  BattleLinks::Get().story.setResultBattleWin = [](bool isWin) {
+    PlayerData::GetInstance().SetValue(ScenarioManager::ValueBattleWin, isWin ? 1 : 0);
+  };
   // The equipment windows hand back to the town's script when the player leaves them.
   auto& equipWindow = EquipWindowController::Screen();
   equipWindow.returnScenario = [](bool isBackPlace) {

@@ -62,6 +62,12 @@ class RecordingHost : public ScenarioHost {
   void ClearMessage() override { Log("clear message"); }
   void RestartBGM() override { Log("bgm again"); }
   void StartEnding() override { Log("ending"); }
+  bool StartScenarioBattle(int dungeonId, int monsterId) override {
+    Log("battle " + std::to_string(dungeonId) + " " + std::to_string(monsterId));
+    return battleStarts;
+  }
+
+  bool battleStarts = true;  // what StartScenarioBattle answers
 
   // Runs the oldest kept callback.
   void Finish() {

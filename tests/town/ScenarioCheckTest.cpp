@@ -56,6 +56,12 @@ TEST_F(ScenarioCheckTest, EachFaultIsReportedAtItsLine) {
            Case{"A,weapon_shop,5100;99999,Street,", "S.csv:2: weapon_shop Data: equipment 99999 does not exist (page 2)"},
            Case{"A,item_shop,\"1,x\",Street,", "S.csv:2: item_shop Data: item 0 does not exist (page 1)"},
            Case{"A,weapon_sell,5100,Street,", "S.csv:2: weapon_sell Data: is not read by this command (\"5100\")"},
+           Case{"A,battle_start,\"3,abc\",Street,", "S.csv:2: battle_start Data: \"3,abc\" is not <dungeon id>,<monster id>"},
+           Case{"A,battle_start,\"1,2,3\",Street,", "S.csv:2: battle_start Data: \"1,2,3\" is not <dungeon id>,<monster id>"},
+           Case{"A,battle_start,\"9999,2\",Street,", "S.csv:2: battle_start Data: dungeon 9999 does not exist"},
+           Case{"A,battle_start,\"1,99999\",Street,", "S.csv:2: battle_start Data: monster 99999 does not exist"},
+           Case{"A,battle_start,\"1,2\",Nowhere,", "S.csv:2: battle_start Data2: label Nowhere is not defined"},
+           Case{"A,battle_start,\"1,2\",,", "S.csv:2: battle_start Data2: needs a label"},
        }) {
     const auto problems = CheckRows(std::string(c.row) + "\n");
     EXPECT_EQ(problems, (std::vector<std::string>{c.problem})) << c.row;
@@ -74,6 +80,7 @@ TEST_F(ScenarioCheckTest, AGoodRowOfEveryKindPasses) {
                       ",weapon_shop,\"5100,9100;11100\",Street,\n"
                       ",item_shop,,Street,\n"
                       ",training,Inn,Street,\n"
+                      ",battle_start,\"1,2\",Street,\n"
                       ",comment,anything,at all,\n"
                       ",chara,,,\n"),
             std::vector<std::string>{});

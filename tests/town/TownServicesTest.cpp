@@ -386,3 +386,36 @@ TEST_F(TownServicesTest, TheEndingRestartsTheMonthAndLeavesForItsScene) {
 }
 
 }  // namespace
+
+// A scripted battle stores its return label as the town place (saved: a game closed in the fight comes
+// back to it) and resets the win; malformed targets are logged with the whole row and the script goes on.
+TEST_F(TownServicesTest, AScriptedBattleStoresItsReturnOrLogsAMalformedTarget) {
+  const auto load = [this](const std::string& target) {
+    Load({R("Fight", "battle_start", target, "After", "sparring"), R("", "text", "TOWN_VIRUZ_OTHER"), R("", "selection"),
+          R("After", "text", "TOWN_BAR__OTHER"), R("", "selection")});
+  };
+  for (const char* target : {"3,abc", "3", "1,2,3", "", ",2", "1;2"}) {
+    SCOPED_TRACE(target);
+    load(target);
+    PlayerData::GetInstance().SetValue("_isBattleWin", 1);
+    LogCapture log;
+    EXPECT_EQ(RunAt("Fight"), (Events{Text("TOWN_VIRUZ_OTHER"), "choose"}));
+    EXPECT_TRUE(log.HasError(std::string("シナリオエラー：Fight CMD:battle_start Data:") + target + " Data2:After //sparring"));
+    EXPECT_EQ(PlayerData::GetInstance().GetValue("_isBattleWin"), 0);
+  }
+
+  load("1,2");
+  PlayerData::GetInstance().SetValue("_isBattleWin", 1);
+  EXPECT_EQ(RunAt("Fight"), (Events{"battle 1 2"}));
+  EXPECT_EQ(PlayerData::GetInstance().GetValue("_isBattleWin"), 0);
+  EXPECT_EQ(PlayerData::GetInstance().currentTownPlace, "After");
+  EXPECT_EQ(manager->backScenarioIdForDialog, *script->FindLabel("After"));
+  PlayerData::ResetInstance();
+  PlayerData::GetInstance().Load();
+  EXPECT_EQ(PlayerData::GetInstance().currentTownPlace, "After");
+
+  // A battle the screen cannot start goes on at the label, as after a fight not won.
+  load("1,2");
+  host.battleStarts = false;
+  EXPECT_EQ(RunAt("Fight"), (Events{"battle 1 2", Text("TOWN_BAR__OTHER"), "choose"}));
+}
