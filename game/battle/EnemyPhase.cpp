@@ -152,13 +152,16 @@ bool EnemyPhase::IsAvoidMonsterAttack() const {
   return session_->Status().evasionPt > static_cast<float>(engine::Random::Get().Range(0, 100));
 }
 
+bool EnemyPhase::TryEvade(Result& result) {
+  if (session_->IsInTutorial() || !IsAvoidMonsterAttack()) return false;
+  session_->state.isAvoidEnemyAttack = true;
+  result.evaded = true;
+  return true;
+}
+
 std::string EnemyPhase::EnemyAttackToPlayer(Result& result, int atk, int def, bool isDoubleDamage) {
   PlayerData& player = Player();
-  if (!session_->IsInTutorial() && IsAvoidMonsterAttack()) {
-    session_->state.isAvoidEnemyAttack = true;
-    result.evaded = true;
-    return StringData::Format(Str::BE_FMT_AVOID_ATTACK, player.PlayerName());
-  }
+  if (TryEvade(result)) return StringData::Format(Str::BE_FMT_AVOID_ATTACK, player.PlayerName());
   result.playerFlash = true;
   result.damage = GetCalcDamage(atk, def, isDoubleDamage);
   player.AddDamage(result.damage);
@@ -167,11 +170,7 @@ std::string EnemyPhase::EnemyAttackToPlayer(Result& result, int atk, int def, bo
 
 std::string EnemyPhase::EnemySpecialAttackToPlayer(Result& result, Str format) {
   PlayerData& player = Player();
-  if (!session_->IsInTutorial() && IsAvoidMonsterAttack()) {
-    session_->state.isAvoidEnemyAttack = true;
-    result.evaded = true;
-    return StringData::Format(Str::BE_FMT_AVOID_ATTACK, player.PlayerName());
-  }
+  if (TryEvade(result)) return StringData::Format(Str::BE_FMT_AVOID_ATTACK, player.PlayerName());
   result.playerFlash = true;
   return StringData::Format(format, player.PlayerName());
 }

@@ -46,6 +46,8 @@ class EnemyPhase {
   int GetCalcDamage(int atk, int def, bool isDoubleDamage) const;
   // True when the evasion beats a roll in [0, 100).
   bool IsAvoidMonsterAttack() const;
+  // Outside the tutorial, the evasion roll; an evaded attack is marked on the result and the battle.
+  bool TryEvade(Result& result);
   std::string EnemyAttackToPlayer(Result& result, int atk, int def, bool isDoubleDamage);
   std::string EnemySpecialAttackToPlayer(Result& result, Str format);
   std::string GetResistMessage() const;
